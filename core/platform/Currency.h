@@ -1,0 +1,22 @@
+// A currency value: signed 64-bit fixed point with four decimal places.
+#pragma once
+
+#include <cstdint>
+
+namespace rtl {
+
+struct Currency {
+  int64_t raw = 0;  // the value times 10,000
+
+  static constexpr int64_t kScale = 10000;
+  static constexpr Currency FromRaw(int64_t raw) { return Currency{raw}; }
+  // Rounds to the nearest ten-thousandth, ties to even, as the floating-point
+  // unit does; raises EConvertError when the value does not fit.
+  static Currency FromDouble(double value);
+  constexpr double ToDouble() const { return static_cast<double>(raw) / kScale; }
+
+  friend constexpr bool operator==(Currency a, Currency b) { return a.raw == b.raw; }
+  friend constexpr Currency operator-(Currency a) { return Currency{-a.raw}; }
+};
+
+}  // namespace rtl

@@ -1,0 +1,583 @@
+#include "platform/DataPacket.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <pugixml.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/Text.h"
+
+namespace rtl {
+namespace {
+
+using Type = TFieldType;
+
+// --- field types as the packet names them ---
+
+struct TypeName {
+  Type type;
+  std::string_view fieldType;
+  std::string_view subType;  // written after fieldtype; empty for none
+};
+
+// The form each type is written in.
+constexpr std::array<TypeName, 19> kTypeNames = {{
+    {Type::ftString, "string", ""},      {Type::ftWideString, "string.uni", ""},
+    {Type::ftShortint, "i1", ""},        {Type::ftSmallint, "i2", ""},
+    {Type::ftInteger, "i4", ""},         {Type::ftAutoInc, "i4", "Autoinc"},
+    {Type::ftLargeint, "i8", ""},        {Type::ftByte, "ui1", ""},
+    {Type::ftWord, "ui2", ""},           {Type::ftLongWord, "ui4", ""},
+    {Type::ftBoolean, "boolean", ""},    {Type::ftFloat, "r8", ""},
+    {Type::ftCurrency, "r8", "Money"},   {Type::ftBCD, "fixed", ""},
+    {Type::ftDate, "date", ""},          {Type::ftTime, "time", ""},
+    {Type::ftDateTime, "dateTime", ""},  {Type::ftMemo, "bin.hex", "Text"},
+    {Type::ftBlob, "bin.hex", "Binary"},
+}};
+
+const TypeName& NameOf(Type type) {
+  for (const TypeName& name : kTypeNames)
+    if (name.type == type) return name;
+  return kTypeNames[0];
+}
+
+// The type a FIELD's fieldtype and SUBTYPE name; ftUnknown when none.
+Type TypeOf(std::string_view fieldType, std::string_view subType) {
+  if (SameText(fieldType, "string")) return Type::ftString;
+  if (SameText(fieldType, "string.uni")) return Type::ftWideString;
+  if (SameText(fieldType, "i1")) return Type::ftShortint;
+  if (SameText(fieldType, "i2")) return Type::ftSmallint;
+  if (SameText(fieldType, "i4")) return SameText(subType, "Autoinc") ? Type::ftAutoInc : Type::ftInteger;
+  if (SameText(fieldType, "i8")) return Type::ftLargeint;
+  if (SameText(fieldType, "ui1")) return Type::ftByte;
+  if (SameText(fieldType, "ui2")) return Type::ftWord;
+  if (SameText(fieldType, "ui4")) return Type::ftLongWord;
+  if (SameText(fieldType, "boolean")) return Type::ftBoolean;
+  if (SameText(fieldType, "r8")) return SameText(subType, "Money") ? Type::ftCurrency : Type::ftFloat;
+  if (SameText(fieldType, "fixed")) return Type::ftBCD;
+  if (SameText(fieldType, "date")) return Type::ftDate;
+  if (SameText(fieldType, "time")) return Type::ftTime;
+  if (SameText(fieldType, "dateTime")) return Type::ftDateTime;
+  if (SameText(fieldType, "bin.hex"))
+    return SameText(subType, "Text") || SameText(subType, "WideText") ? Type::ftMemo : Type::ftBlob;
+  return Type::ftUnknown;
+}
+
+enum class ValueKind { Text, Integer, Boolean, Number, Date, Time, DateTime };
+
+ValueKind KindOf(Type type) {
+  switch (type) {
+    case Type::ftShortint:
+    case Type::ftSmallint:
+    case Type::ftInteger:
+    case Type::ftAutoInc:
+    case Type::ftLargeint:
+    case Type::ftByte:
+    case Type::ftWord:
+    case Type::ftLongWord:
+      return ValueKind::Integer;
+    case Type::ftBoolean:
+      return ValueKind::Boolean;
+    case Type::ftFloat:
+    case Type::ftCurrency:
+    case Type::ftBCD:
+      return ValueKind::Number;
+    case Type::ftDate:
+      return ValueKind::Date;
+    case Type::ftTime:
+      return ValueKind::Time;
+    case Type::ftDateTime:
+      return ValueKind::DateTime;
+    default:
+      return ValueKind::Text;
+  }
+}
+
+// --- writing ---
+
+constexpr std::array<bool, 256> MakeEscapeTable() {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 32; ++c) table[c] = true;
+  for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
+
+void AppendInt(std::string& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, result.ptr);
+}
+
+void AppendDigits(std::string& out, unsigned value, int width) {
+  char digits[8];
+  for (int i = width - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  out.append(digits, static_cast<size_t>(width));
+}
+
+// Markup characters as entities, and control characters as character
+// references so that CR, LF and tab come back as they were.
+void AppendEscaped(std::string& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!kNeedsEscape[c]) continue;
+    out.append(text, start, i - start);
+    start = i + 1;
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += "&#";
+        AppendInt(out, c);
+        out += ';';
+    }
+  }
+  out.append(text, start, text.size() - start);
+}
+
+// The shortest text that reads back as the same double, with a point and no
+// grouping; the exponent form only for values far outside money amounts.
+void AppendNumber(std::string& out, double value) {
+  if (value == 0) {
+    out += '0';  // also for minus zero
+    return;
+  }
+  const double magnitude = std::fabs(value);
+  const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, format);
+  out.append(text, result.ptr);
+}
+
+void AppendDate(std::string& out, double value) {
+  uint16_t year = 0, month = 0, day = 0;
+  DecodeDate(value, year, month, day);
+  AppendDigits(out, year, 4);
+  AppendDigits(out, month, 2);
+  AppendDigits(out, day, 2);
+}
+
+void AppendTime(std::string& out, double value) {
+  uint16_t hour = 0, minute = 0, second = 0, msec = 0;
+  DecodeTime(value, hour, minute, second, msec);
+  AppendDigits(out, hour, 2);
+  out += ':';
+  AppendDigits(out, minute, 2);
+  out += ':';
+  AppendDigits(out, second, 2);
+  AppendDigits(out, msec, 3);
+}
+
+// --- reading ---
+
+[[noreturn]] void Fail(std::string_view what) { throw EPacketError("Invalid data packet: " + std::string(what)); }
+
+// A value shown in a message: 1250, and not the whole of a long one.
+std::string Shown(const char* utf8) {
+  std::string text = Utf8ToAnsi(utf8);
+  if (text.size() > 40) {
+    text.resize(40);
+    text += "...";
+  }
+  return text;
+}
+
+// The byte of the 1250 packet at which the UTF-8 copy's offset lies.
+int64_t AnsiOffset(std::string_view utf8, ptrdiff_t offset) {
+  int64_t bytes = 0;
+  const auto end = static_cast<size_t>(std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(utf8.size())));
+  for (size_t i = 0; i < end; ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++bytes;
+  return bytes;
+}
+
+bool ReadInt(std::string_view text, int64_t& value) {
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// A positive count attribute (WIDTH, DECIMALS); missing gives fallback.
+int ReadCount(pugi::xml_node field, const char* attribute, const std::string& name, int fallback, int minimum) {
+  const pugi::xml_attribute a = field.attribute(attribute);
+  if (!a) return fallback;
+  int64_t value = 0;
+  if (!ReadInt(a.value(), value) || value < minimum || value > INT32_MAX)
+    Fail(Format("field '%s' has an invalid %s '%s'", {name, attribute, Shown(a.value())}));
+  return static_cast<int>(value);
+}
+
+bool ReadFixedDigits(std::string_view text, size_t at, size_t count, int& value) {
+  if (at + count > text.size()) return false;
+  value = 0;
+  for (size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return false;
+    value = value * 10 + (text[i] - '0');
+  }
+  return true;
+}
+
+bool ReadDate(std::string_view text, double& days) {
+  int year = 0, month = 0, day = 0;
+  return text.size() == 8 && ReadFixedDigits(text, 0, 4, year) && ReadFixedDigits(text, 4, 2, month) &&
+         ReadFixedDigits(text, 6, 2, day) && TryEncodeDate(year, month, day, days);
+}
+
+// hh:nn:ss, then the milliseconds as three digits when given.
+bool ReadTime(std::string_view text, double& time) {
+  int hour = 0, minute = 0, second = 0, msec = 0;
+  if (text.size() != 8 && text.size() != 11) return false;
+  if (!ReadFixedDigits(text, 0, 2, hour) || text[2] != ':' || !ReadFixedDigits(text, 3, 2, minute) || text[5] != ':' ||
+      !ReadFixedDigits(text, 6, 2, second))
+    return false;
+  if (text.size() == 11 && !ReadFixedDigits(text, 8, 3, msec)) return false;
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  time = static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + msec) / 86400000.0;
+  return true;
+}
+
+// The integer types narrower than 64 bits hold what their names say.
+bool InRange(Type type, int64_t value) {
+  switch (type) {
+    case Type::ftShortint:
+      return value >= -128 && value <= 127;
+    case Type::ftSmallint:
+      return value >= -32768 && value <= 32767;
+    case Type::ftInteger:
+    case Type::ftAutoInc:
+      return value >= INT32_MIN && value <= INT32_MAX;
+    case Type::ftByte:
+      return value >= 0 && value <= 255;
+    case Type::ftWord:
+      return value >= 0 && value <= 65535;
+    case Type::ftLongWord:
+      return value >= 0 && value <= 4294967295;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+std::string WriteDataPacket(TClientDataSet& dataSet) {
+  dataSet.CheckBrowseMode();
+  std::string out;
+  out.reserve(256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24));
+  out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+  for (const auto& field : dataSet.fields_) {
+    const TFieldDef& def = field->def_;
+    const TypeName& name = NameOf(def.DataType);
+    out += "<FIELD attrname=\"";
+    AppendEscaped(out, def.Name);
+    out += "\" fieldtype=\"";
+    out += name.fieldType;
+    out += '"';
+    if (!name.subType.empty()) {
+      out += " SUBTYPE=\"";
+      out += name.subType;
+      out += '"';
+    }
+    if (def.DataType == Type::ftBCD) {
+      if (def.Size > 0) {
+        out += " DECIMALS=\"";
+        AppendInt(out, def.Size);
+        out += '"';
+      }
+      if (def.Precision > 0) {
+        out += " WIDTH=\"";
+        AppendInt(out, def.Precision);
+        out += '"';
+      }
+    } else if (def.DataType == Type::ftString || def.DataType == Type::ftWideString) {
+      out += " WIDTH=\"";
+      AppendInt(out, def.DataType == Type::ftWideString ? int64_t{def.Size} * 2 : def.Size);
+      out += '"';
+    }
+    out += "/>";
+  }
+  out += "</FIELDS>";
+
+  // One triple per pending insert: its row number in the packet, 0, 4.
+  bool pending = false;
+  for (const auto& record : dataSet.records_) pending = pending || record.pendingInsert;
+  if (pending) {
+    out += "<PARAMS CHANGE_LOG=\"";
+    int64_t row = 0;
+    bool first = true;
+    for (const auto& record : dataSet.records_) {
+      ++row;
+      if (!record.pendingInsert) continue;
+      if (!first) out += ' ';
+      first = false;
+      AppendInt(out, row);
+      out += " 0 4";
+    }
+    out += "\"/>";
+  } else {
+    out += "<PARAMS/>";
+  }
+  out += "</METADATA><ROWDATA>";
+
+  for (const auto& record : dataSet.records_) {
+    out += record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW";
+    for (const auto& slot : record.slots) {
+      const TFieldDef& def = dataSet.fields_[static_cast<size_t>(slot.field)]->def_;
+      out += ' ';
+      out += def.Name;
+      out += "=\"";
+      switch (KindOf(def.DataType)) {
+        case ValueKind::Text:
+          AppendEscaped(out, std::get<std::string>(slot.value));
+          break;
+        case ValueKind::Integer:
+          AppendInt(out, std::get<int64_t>(slot.value));
+          break;
+        case ValueKind::Boolean:
+          out += std::get<int64_t>(slot.value) != 0 ? "TRUE" : "FALSE";
+          break;
+        case ValueKind::Number:
+          AppendNumber(out, std::get<double>(slot.value));
+          break;
+        case ValueKind::Date:
+          AppendDate(out, std::get<double>(slot.value));
+          break;
+        case ValueKind::Time:
+          AppendTime(out, std::get<double>(slot.value));
+          break;
+        case ValueKind::DateTime:
+          AppendDate(out, std::get<double>(slot.value));
+          out += 'T';
+          AppendTime(out, std::get<double>(slot.value));
+          break;
+      }
+      out += '"';
+    }
+    out += "/>";
+  }
+  out += "</ROWDATA></DATAPACKET>";
+  return out;
+}
+
+void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
+  using Value = TClientDataSet::Value;
+  using Slot = TClientDataSet::Slot;
+  using Record = TClientDataSet::Record;
+
+  // The packet is 1250 whatever its declaration says: every byte has its
+  // character, so the UTF-8 copy holds the packet exactly.
+  std::string utf8 = AnsiToUtf8(packet);
+  pugi::xml_document document;
+  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      utf8.data(), utf8.size(), pugi::parse_minimal | pugi::parse_escapes, pugi::encoding_utf8);
+  if (!parsed) {
+    Fail(Format("not XML (%s at byte %d)", {parsed.description(), AnsiOffset(utf8, parsed.offset)}));
+  }
+
+  const pugi::xml_node root = document.document_element();
+  if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail("no DATAPACKET element");
+  const pugi::xml_node metadata = root.child("METADATA");
+  if (!metadata) Fail("no METADATA element");
+  const pugi::xml_node fieldList = metadata.child("FIELDS");
+  if (!fieldList) Fail("no FIELDS element");
+  const pugi::xml_node rowData = root.child("ROWDATA");
+  if (!rowData) Fail("no ROWDATA element");
+
+  // Fields.
+  TFieldDefs defs;
+  std::vector<std::string_view> utf8Names;
+  std::unordered_set<std::string> upperNames;
+  int number = 0;
+  for (const pugi::xml_node node : fieldList.children()) {
+    if (node.type() != pugi::node_element) continue;
+    ++number;
+    if (std::strcmp(node.name(), "FIELD") != 0)
+      Fail(Format("unexpected element <%s> in FIELDS", {Shown(node.name())}));
+    const char* utf8Name = node.attribute("attrname").value();
+    if (*utf8Name == '\0') Fail(Format("FIELD %d has no attrname", {int64_t{number}}));
+    std::string name = Utf8ToAnsi(utf8Name);
+    // Rows name their values by the field's name: it must survive the trip
+    // through 1250, and may not be taken for the row state.
+    if (AnsiToUtf8(name) != utf8Name) Fail(Format("field name '%s' has characters outside the code page", {name}));
+    if (name == "RowState") Fail("a field may not be named RowState");
+    if (!upperNames.insert(AnsiUpperCase(name)).second) Fail(Format("duplicate field name '%s'", {name}));
+
+    const pugi::xml_attribute fieldType = node.attribute("fieldtype");
+    if (!fieldType) Fail(Format("field '%s' has no fieldtype", {name}));
+    if (SameText(fieldType.value(), "nested") || node.child("FIELDS"))
+      Fail(Format("field '%s' is a nested data set; nested data sets are not supported", {name}));
+    const Type type = TypeOf(fieldType.value(), node.attribute("SUBTYPE").value());
+    if (type == Type::ftUnknown)
+      Fail(Format("field '%s' has the unknown field type '%s'", {name, Shown(fieldType.value())}));
+
+    TFieldDef& def = defs.AddFieldDef();
+    def.DataType = type;
+    if (type == Type::ftString || type == Type::ftWideString) {
+      if (!node.attribute("WIDTH")) Fail(Format("string field '%s' has no WIDTH", {name}));
+      const int width = ReadCount(node, "WIDTH", name, 0, 1);
+      // string.uni counts its width in bytes of UTF-16.
+      def.Size = type == Type::ftWideString ? width / 2 + width % 2 : width;
+    } else if (type == Type::ftBCD) {
+      def.Size = ReadCount(node, "DECIMALS", name, 0, 0);
+      def.Precision = ReadCount(node, "WIDTH", name, 0, 0);
+    } else {
+      ReadCount(node, "WIDTH", name, 0, 0);
+    }
+    def.Name = std::move(name);
+    utf8Names.push_back(utf8Name);
+  }
+
+  const auto fieldCount = static_cast<int>(utf8Names.size());
+  std::unordered_map<std::string_view, int> byName;
+  byName.reserve(utf8Names.size());
+  for (int i = 0; i < fieldCount; ++i) byName.emplace(utf8Names[static_cast<size_t>(i)], i);
+
+  // One value of a row, as its field's type reads it.
+  auto readValue = [&defs](int field, const char* text, int64_t row) -> Value {
+    const TFieldDef& def = defs[field];
+    const std::string_view view = text;
+    auto invalid = [&]() {
+      return EPacketError(Format("Invalid data packet: row %d: '%s' is not a valid %s value for field '%s'",
+                                 {row, Shown(text), NameOf(def.DataType).fieldType, def.Name}));
+    };
+    switch (KindOf(def.DataType)) {
+      case ValueKind::Text: {
+        // Most values are plain ASCII, the same bytes in both code pages.
+        const bool ascii = std::all_of(view.begin(), view.end(), [](char c) { return (c & 0x80) == 0; });
+        std::string value = ascii ? std::string(view) : Utf8ToAnsi(view);
+        if ((def.DataType == Type::ftString || def.DataType == Type::ftWideString) &&
+            value.size() > static_cast<size_t>(def.Size))
+          value.resize(static_cast<size_t>(def.Size));
+        return value;
+      }
+      case ValueKind::Integer: {
+        int64_t value = 0;
+        if (!ReadInt(view, value) || !InRange(def.DataType, value)) throw invalid();
+        return value;
+      }
+      case ValueKind::Boolean:
+        if (SameText(view, "TRUE")) return int64_t{1};
+        if (SameText(view, "FALSE")) return int64_t{0};
+        throw invalid();
+      case ValueKind::Number: {
+        double value = 0;
+        const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
+        if (result.ec != std::errc() || result.ptr != view.data() + view.size() || !std::isfinite(value))
+          throw invalid();
+        return value;
+      }
+      case ValueKind::Date: {
+        double days = 0;
+        if (!ReadDate(view, days)) throw invalid();
+        return days;
+      }
+      case ValueKind::Time: {
+        double time = 0;
+        if (!ReadTime(view, time)) throw invalid();
+        return time;
+      }
+      case ValueKind::DateTime: {
+        double days = 0, time = 0;
+        if (!ReadDate(view.substr(0, 8), days)) throw invalid();
+        if (view.size() > 8 && (view[8] != 'T' || !ReadTime(view.substr(9), time))) throw invalid();
+        return TClientDataSet::NormalizeDateTime(Type::ftDateTime, days >= 0 ? days + time : days - time);
+      }
+    }
+    throw invalid();
+  };
+
+  // Rows.
+  std::deque<Record> records;
+  Record* previous = nullptr;  // the row that a modification row changes
+  bool previousDeleted = false;
+  int64_t row = 0;
+  for (const pugi::xml_node node : rowData.children()) {
+    if (node.type() != pugi::node_element) continue;
+    ++row;
+    if (std::strcmp(node.name(), "ROW") != 0)
+      Fail(Format("unexpected element <%s> in ROWDATA", {Shown(node.name())}));
+    if (node.find_child([](pugi::xml_node child) { return child.type() == pugi::node_element; }))
+      Fail(Format("row %d holds a nested data set; nested data sets are not supported", {row}));
+
+    int64_t rowState = 0;
+    std::vector<Slot> slots;
+    bool ordered = true;
+    int expected = 0;  // rows name their values in field order, as a rule
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      const char* name = attribute.name();
+      if (std::strcmp(name, "RowState") == 0) {
+        if (!ReadInt(attribute.value(), rowState) || rowState < 0)
+          Fail(Format("row %d has an invalid RowState '%s'", {row, Shown(attribute.value())}));
+        continue;
+      }
+      int field = -1;
+      if (expected < fieldCount && utf8Names[static_cast<size_t>(expected)] == name) {
+        field = expected;
+      } else {
+        const auto found = byName.find(name);
+        if (found == byName.end()) Fail(Format("row %d: attribute '%s' names no field", {row, Shown(name)}));
+        field = found->second;
+      }
+      expected = field + 1;
+      if (!slots.empty() && slots.back().field >= field) ordered = false;
+      // An empty value is a null; a modification row uses it to clear a field.
+      const char* text = attribute.value();
+      slots.push_back({field, *text == '\0' ? Value{} : readValue(field, text, row)});
+    }
+    if (!ordered) {
+      std::stable_sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) { return a.field < b.field; });
+      for (size_t i = 1; i < slots.size(); ++i)
+        if (slots[i].field == slots[i - 1].field)
+          Fail(Format("row %d gives field '%s' twice", {row, defs[slots[i].field].Name}));
+    }
+
+    if (rowState & 2) {  // deleted: left out, and so is a change to it
+      previous = nullptr;
+      previousDeleted = true;
+      continue;
+    }
+    if (rowState & 8) {  // modified: the changed values of the row before
+      if (previousDeleted) continue;
+      if (previous == nullptr) Fail(Format("row %d is marked modified but no row stands before it", {row}));
+      std::vector<Slot> merged;
+      merged.reserve(previous->slots.size() + slots.size());
+      auto old = previous->slots.begin();
+      for (Slot& change : slots) {
+        while (old != previous->slots.end() && old->field < change.field) merged.push_back(std::move(*old++));
+        if (old != previous->slots.end() && old->field == change.field) ++old;
+        if (!std::holds_alternative<std::monostate>(change.value)) merged.push_back(std::move(change));
+      }
+      while (old != previous->slots.end()) merged.push_back(std::move(*old++));
+      previous->slots = std::move(merged);
+      continue;
+    }
+    std::erase_if(slots, [](const Slot& s) { return std::holds_alternative<std::monostate>(s.value); });
+    records.push_back(Record{std::move(slots), (rowState & 4) != 0});
+    previous = &records.back();
+    previousDeleted = false;
+  }
+
+  dataSet.Replace(std::move(defs), std::move(records));
+}
+
+}  // namespace rtl

@@ -1,0 +1,63 @@
+// The run-time's exceptions. Messages are Windows-1250 texts, as everything
+// inside a plug-in; the boundary converts them when a failure leaves an export.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace rtl {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// A text that does not read as the number or date asked for.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Data-set errors: a missing field, a closed data set, a wrong state.
+class EDatabaseError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A data packet that cannot be read.
+class EPacketError : public EDatabaseError {
+ public:
+  using EDatabaseError::EDatabaseError;
+};
+
+class EStreamError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EFOpenError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+class EFCreateError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+class EWriteError : public EStreamError {
+ public:
+  using EStreamError::EStreamError;
+};
+
+class EListError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace rtl

@@ -1,0 +1,115 @@
+#include "platform/Text.h"
+
+#include <charconv>
+
+namespace rtl {
+
+size_t Pos(std::string_view sub, std::string_view s, size_t from) {
+  if (sub.empty() || from == 0 || from > s.size()) return 0;
+  const size_t at = s.find(sub, from - 1);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string_view Copy(std::string_view s, int64_t index, int64_t count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || static_cast<uint64_t>(index) > s.size()) return {};
+  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+}
+
+std::string_view CopyFrom(std::string_view s, int64_t index) {
+  if (index < 1) index = 1;
+  if (static_cast<uint64_t>(index) > s.size()) return {};
+  return s.substr(static_cast<size_t>(index - 1));
+}
+
+std::string_view UpTo(std::string_view s, std::string_view mark) {
+  const size_t at = Pos(mark, s);
+  return at == 0 ? std::string_view{} : s.substr(0, at - 1);
+}
+
+std::string_view UpToOrAll(std::string_view s, std::string_view mark) {
+  const size_t at = Pos(mark, s);
+  return at == 0 ? s : s.substr(0, at - 1);
+}
+
+std::string_view After(std::string_view s, std::string_view mark) {
+  const size_t at = Pos(mark, s);
+  return at == 0 ? std::string_view{} : s.substr(at - 1 + mark.size());
+}
+
+std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with) {
+  if (old.empty()) return std::string(s);
+  std::string out;
+  out.reserve(s.size());
+  size_t start = 0;
+  for (size_t at = s.find(old); at != std::string_view::npos; at = s.find(old, start)) {
+    out.append(s, start, at - start);
+    out.append(with);
+    start = at + old.size();
+  }
+  out.append(s, start);
+  return out;
+}
+
+std::string RemoveChar(std::string_view s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (char x : s)
+    if (x != c) out += x;
+  return out;
+}
+
+std::string LineBreaksAsLineFeeds(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      out += '\n';
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args) {
+  std::string out;
+  out.reserve(pattern.size() + 32);
+  auto next = args.begin();
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c != '%' || i + 1 >= pattern.size()) {
+      out += c;
+      continue;
+    }
+    const char kind = pattern[++i];
+    if (kind == '%') {
+      out += '%';
+      continue;
+    }
+    if ((kind != 's' && kind != 'd') || next == args.end()) {
+      out += '%';
+      out += kind;
+      continue;
+    }
+    const FormatArg& arg = *next++;
+    if (const auto* text = std::get_if<std::string_view>(&arg)) {
+      out.append(*text);
+    } else {
+      char digits[24];
+      const auto res = std::to_chars(digits, digits + sizeof digits, std::get<int64_t>(arg));
+      out.append(digits, res.ptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace rtl

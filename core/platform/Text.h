@@ -1,0 +1,49 @@
+// Text positions and windows as the format rules count them: positions from
+// 1, 0 for a text that is absent, and a window past the end of a text is
+// simply shorter. Written once here so that no caller can read out of bounds.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace rtl {
+
+// Position of the first sub in s at or after position from (1-based); 0 when absent or sub is empty.
+size_t Pos(std::string_view sub, std::string_view s, size_t from = 1);
+inline bool Contains(std::string_view s, std::string_view sub) { return Pos(sub, s) != 0; }
+
+// count characters of s from position index; an index below 1 starts at 1,
+// a negative count gives nothing, a window past the end is shorter.
+std::string_view Copy(std::string_view s, int64_t index, int64_t count);
+// s from position index to its end.
+std::string_view CopyFrom(std::string_view s, int64_t index);
+
+// The text before the first mark; empty when the mark is absent.
+std::string_view UpTo(std::string_view s, std::string_view mark);
+// The text before the first mark; all of s when the mark is absent.
+std::string_view UpToOrAll(std::string_view s, std::string_view mark);
+// The text after the first mark; empty when the mark is absent.
+std::string_view After(std::string_view s, std::string_view mark);
+
+// Every occurrence of old replaced by with, searched from left to right in
+// the rest after the previous one, so inserted text is never searched again.
+// An empty old leaves s unchanged.
+std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with);
+// Every occurrence of c removed.
+std::string RemoveChar(std::string_view s, char c);
+
+// A carriage return, alone or before a line feed, as one line feed: how a
+// terminal shows the line breaks of a message box text.
+std::string LineBreaksAsLineFeeds(std::string_view s);
+
+// Blanks and control characters cut from both ends.
+std::string_view Trim(std::string_view s);
+
+// The run-time's format for message texts: %s takes a text, %d an integer, %% a percent sign.
+using FormatArg = std::variant<std::string_view, int64_t>;
+std::string Format(std::string_view pattern, std::initializer_list<FormatArg> args);
+
+}  // namespace rtl

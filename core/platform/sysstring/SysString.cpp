@@ -1,0 +1,49 @@
+#include "SysString.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kMaxUnits = 0x7FFFFFF0u / 2;
+
+BSTR Allocate(const char16_t* chars, uint32_t len) {
+  if (len > kMaxUnits) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(sizeof(uint32_t) + (size_t{len} + 1) * sizeof(char16_t)));
+  if (block == nullptr) return nullptr;
+  const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
+  std::memcpy(block, &bytes, sizeof bytes);
+  auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
+  if (chars != nullptr && len > 0)
+    std::memcpy(units, chars, size_t{len} * sizeof(char16_t));
+  else if (len > 0)
+    std::memset(units, 0, size_t{len} * sizeof(char16_t));
+  units[len] = u'\0';
+  return units;
+}
+
+}  // namespace
+
+BSTR SysAllocStringLen(const char16_t* chars, uint32_t len) { return Allocate(chars, len); }
+
+int SysReAllocStringLen(BSTR* str, const char16_t* chars, uint32_t len) {
+  if (str == nullptr) return 0;
+  // The source may lie inside the old string, so copy before releasing it.
+  BSTR fresh = Allocate(chars, len);
+  if (fresh == nullptr) return 0;
+  SysFreeString(*str);
+  *str = fresh;
+  return 1;
+}
+
+void SysFreeString(BSTR str) {
+  if (str == nullptr) return;
+  std::free(reinterpret_cast<unsigned char*>(str) - sizeof(uint32_t));
+}
+
+uint32_t SysStringLen(BSTR str) {
+  if (str == nullptr) return 0;
+  uint32_t bytes = 0;
+  std::memcpy(&bytes, reinterpret_cast<const unsigned char*>(str) - sizeof(uint32_t), sizeof bytes);
+  return bytes / static_cast<uint32_t>(sizeof(char16_t));
+}

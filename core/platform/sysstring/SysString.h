@@ -1,0 +1,22 @@
+// The system string allocator shared by every plug-in and every host.
+//
+// A system string is a pointer to UTF-16 units; the 32-bit byte length stands
+// in the four bytes before the first unit and a NUL unit follows the last.
+// A null pointer is the empty string. Such strings are made and released only
+// here, so that a string allocated by one module can be freed by another.
+#pragma once
+
+#include <cstdint>
+
+#define SYSSTRING_API extern "C" __attribute__((visibility("default")))
+
+using BSTR = char16_t*;
+
+// A new string of len units, copied from chars (zero-filled when chars is null).
+SYSSTRING_API BSTR SysAllocStringLen(const char16_t* chars, uint32_t len);
+// Replaces *str by a new string of len units; the old one is released. Returns 1, or 0 when out of memory.
+SYSSTRING_API int SysReAllocStringLen(BSTR* str, const char16_t* chars, uint32_t len);
+// Releases a string; a null pointer is ignored.
+SYSSTRING_API void SysFreeString(BSTR str);
+// The length in units; 0 for a null pointer.
+SYSSTRING_API uint32_t SysStringLen(BSTR str);

@@ -1,0 +1,91 @@
+// bankhost as scripts use it: its output, its exit status, and the plug-ins' messages on standard error.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "e2e/Host.h"
+
+namespace {
+
+using e2e::RunHost;
+
+TEST(Bankhost, InfoPrintsTheVersionAndTheBannerOfEveryPlugin) {
+  struct Case {
+    std::string plugin, version, firstLine;
+  };
+  const Case cases[] = {
+      {"stmtimport", "1", "STMTIMPORT.DLL  [2010-04-02]"},     {"mcashlink", "1", "MCASHLINK.DLL  [2007-10-11]"},
+      {"mazorders", "1", "MAZORDERS.DLL  [2012-06-08]"},       {"eurotransfer", "1", "EUROTRANSFER.DLL  [2013-10-25]"},
+      {"netorders", "1", "NETORDERS.DLL  [2011-08-26]"},       {"textorders", "5", "TEXTORDERS.DLL [2012-08-01]"},
+  };
+  for (const Case& c : cases) {
+    const auto run = RunHost({"info", c.plugin});
+    EXPECT_EQ(run.status, 0) << c.plugin << run.err;
+    EXPECT_EQ(run.out.rfind(c.version + "\n" + c.firstLine + "\n", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+  // A path works as well as a name.
+  EXPECT_EQ(RunHost({"info", e2e::PluginPath("textorders")}).status, 0);
+}
+
+TEST(Bankhost, AboutShowsTheBannerOnStandardError) {
+  const auto info = RunHost({"info", "mcashlink"});
+  const auto about = RunHost({"about", "mcashlink"});
+  EXPECT_EQ(about.status, 0);
+  EXPECT_EQ(about.out, "");
+  EXPECT_EQ(about.err, info.out.substr(info.out.find('\n') + 1));  // the same banner text
+}
+
+TEST(Bankhost, TheStatementPluginRefusesExportWithoutWritingAFile) {
+  const e2e::TempDir dir;
+  const std::string packet = dir.File("packet.xml");
+  e2e::WriteFile(packet, "<anything/>");
+  for (const std::string& target : {dir.File("out.txt"), std::string(""), dir.File("no/such/dir/out.txt")}) {
+    const auto run = RunHost({"export", "stmtimport", packet, target});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Ta wersja DLL jeszcze nie obsługuje eksportu...\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
+}
+
+TEST(Bankhost, ExportOnlyPluginsRefuseImport) {
+  const e2e::TempDir dir;
+  for (const std::string plugin : {"mazorders", "eurotransfer"}) {
+    const auto run = RunHost({"import", plugin, dir.File("statement.sta"), "-o", dir.File("packet.xml")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "Ta wersja DLL jeszcze nie obsługuje importu...\n");
+    // The packet the plug-in left untouched is empty.
+    EXPECT_EQ(e2e::ReadFile(dir.File("packet.xml")), "");
+  }
+}
+
+TEST(Bankhost, UsageErrorsAndPluginsThatCannotServeExitWithTwo) {
+  const e2e::TempDir dir;
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"info"},
+      {"frobnicate", "stmtimport"},
+      {"info", "stmtimport", "extra"},
+      {"import", "stmtimport"},
+      {"import", "stmtimport", "a", "-o"},
+      {"export", "stmtimport", "only-one"},
+      {"info", "nosuchplugin"},
+      {"info", dir.File("missing.so")},
+      {"info", std::string(BANK_PLUGIN_DIR) + "/libsysstring.so"},  // loads, but has no exports of the contract
+      {"export", "stmtimport", dir.File("no-packet.xml"), dir.File("out.txt")},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunHost(args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args) << run.err;
+    EXPECT_NE(run.err, "") << testing::PrintToString(args);
+  }
+}
+
+TEST(Bankhost, HelpExplainsTheCommandsAndExitStatus) {
+  const auto run = RunHost({"--help"});
+  EXPECT_EQ(run.status, 0);
+  for (const char* word : {"info", "about", "import", "export", "GetLastFailure", "-o PACKET", "exit status"})
+    EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace

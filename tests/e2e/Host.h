@@ -1,0 +1,40 @@
+// Running bankhost and loading plug-ins the way a host does, for the end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Outcome {
+  int status = -1;
+  std::string out;  // standard output, as bytes
+  std::string err;  // standard error, as bytes
+};
+
+// Runs bin/bankhost with the arguments and collects what it prints.
+Outcome RunHost(const std::vector<std::string>& args);
+
+std::string PluginPath(const std::string& name);
+
+// A fresh, empty folder for one test, removed when it goes.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& leaf) const { return path_ + "/" + leaf; }
+
+ private:
+  std::string path_;
+};
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+inline const std::vector<std::string> kPlugins = {"stmtimport", "mcashlink", "mazorders",
+                                                  "eurotransfer", "netorders", "textorders"};
+
+}  // namespace e2e

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/CodePage.h"
+#include "platform/DataPacket.h"
+#include "platform/Exceptions.h"
+#include "platform/Regional.h"
+
+namespace {
+
+using rtl::TClientDataSet;
+using rtl::TFieldType;
+
+constexpr std::string_view kHead = R"(<?xml version="1.0" standalone="yes"?>  <DATAPACKET Version="2.0"><METADATA>)";
+
+std::string Ansi(std::string_view utf8) { return rtl::Utf8ToAnsi(utf8); }
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(BANK_FIXTURES) + "/packets/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A packet of the given fields and rows, as the writer lays it out.
+std::string Packet(std::string_view fields, std::string_view rows, std::string_view params = "<PARAMS/>") {
+  return std::string(kHead) + "<FIELDS>" + std::string(fields) + "</FIELDS>" + std::string(params) +
+         "</METADATA><ROWDATA>" + std::string(rows) + "</ROWDATA></DATAPACKET>";
+}
+
+// Every field of every record as text, for comparing two data sets.
+std::vector<std::vector<std::string>> Contents(TClientDataSet& ds) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<std::string> names;
+  for (int i = 0; i < ds.FieldCount(); ++i)
+    names.push_back(ds.Fields(i).FieldName() + ":" + std::to_string(static_cast<int>(ds.Fields(i).DataType())) + ":" +
+                    std::to_string(ds.Fields(i).Size()));
+  rows.push_back(names);
+  for (ds.First(); !ds.Eof(); ds.Next()) {
+    std::vector<std::string> row;
+    for (int i = 0; i < ds.FieldCount(); ++i) row.push_back(ds.Fields(i).IsNull() ? "<null>" : ds.Fields(i).AsString());
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+class DataPacketTest : public testing::Test {
+ protected:
+  void SetUp() override { rtl::ResetFormatSettings(); }
+  void TearDown() override { rtl::ResetFormatSettings(); }
+};
+
+TEST_F(DataPacketTest, AppendedRecordsAreWrittenAsPendingInsertsWithNullFieldsLeftOut) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("Kwota", TFieldType::ftFloat);
+  ds.FieldDefs().Add("nazwa", TFieldType::ftString, 20);
+  ds.FieldDefs().Add("data", TFieldType::ftDate);
+  ds.FieldDefs().Add("idn", TFieldType::ftInteger);
+  ds.CreateDataSet();
+  EXPECT_EQ(rtl::WriteDataPacket(ds),
+            Packet(R"(<FIELD attrname="Kwota" fieldtype="r8"/><FIELD attrname="nazwa" fieldtype="string" WIDTH="20"/>)"
+                   R"(<FIELD attrname="data" fieldtype="date"/><FIELD attrname="idn" fieldtype="i4"/>)",
+                   ""));
+
+  ds.Append();
+  ds.FieldByName("Kwota").SetAsFloat(1234.5);
+  ds.FieldByName("nazwa").SetAsString(R"(A&B <"x">')");
+  ds.FieldByName("data").SetAsDateTime(rtl::EncodeDate(2024, 1, 31));
+  ds.FieldByName("idn").SetAsInteger(-7);
+  ds.Append();
+  ds.FieldByName("idn").SetAsInteger(3);
+  // The second record is still being inserted: the writer posts it first.
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_EQ(
+      packet,
+      Packet(
+          R"(<FIELD attrname="Kwota" fieldtype="r8"/><FIELD attrname="nazwa" fieldtype="string" WIDTH="20"/>)"
+          R"(<FIELD attrname="data" fieldtype="date"/><FIELD attrname="idn" fieldtype="i4"/>)",
+          R"(<ROW RowState="4" Kwota="1234.5" nazwa="A&amp;B &lt;&quot;x&quot;&gt;&apos;" data="20240131" idn="-7"/>)"
+          R"(<ROW RowState="4" idn="3"/>)",
+          R"(<PARAMS CHANGE_LOG="1 0 4 2 0 4"/>)"));
+  EXPECT_EQ(ds.State(), rtl::TDataSetState::dsBrowse);
+  EXPECT_EQ(ds.RecordCount(), 2);
+
+  // An untouched record being inserted is dropped, not written.
+  ds.Append();
+  EXPECT_EQ(rtl::WriteDataPacket(ds), packet);
+
+  // Read back, the rows stay pending inserts, so the packet comes out the same.
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, packet);
+  EXPECT_EQ(rtl::WriteDataPacket(copy), packet);
+  EXPECT_EQ(Contents(copy), Contents(ds));
+}
+
+TEST_F(DataPacketTest, AClosedDataSetHasNoPacket) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("a", TFieldType::ftInteger);
+  try {
+    rtl::WriteDataPacket(ds);
+    FAIL();
+  } catch (const rtl::EDatabaseError& e) {
+    EXPECT_EQ(e.Message(), "Cannot perform this operation on a closed dataset");
+  }
+}
+
+TEST_F(DataPacketTest, AmountsAreTheShortestTextThatReadsBackTheSameNumber) {
+  const struct {
+    double value;
+    std::string_view text;
+  } cases[] = {
+      {1234.5, "1234.5"},
+      {-0.01, "-0.01"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {100000000, "100000000"},
+      {123456789012.34, "123456789012.34"},
+      {0.0, "0"},
+      {-0.0, "0"},
+      {1e20, "1e+20"},
+      {1.5e-7, "1.5e-07"},
+  };
+  TClientDataSet ds;
+  ds.FieldDefs().Add("Kwota", TFieldType::ftFloat);
+  ds.CreateDataSet();
+  std::string rows;
+  for (const auto& c : cases) {
+    ds.Append();
+    ds.FieldByName("Kwota").SetAsFloat(c.value);
+    ds.Post();
+    rows += R"(<ROW RowState="4" Kwota=")" + std::string(c.text) + R"("/>)";
+  }
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_NE(packet.find("<ROWDATA>" + rows + "</ROWDATA>"), std::string::npos) << packet;
+
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, packet);
+  copy.First();
+  for (const auto& c : cases) {
+    EXPECT_EQ(copy.FieldByName("Kwota").AsFloat(), c.value) << c.text;
+    copy.Next();
+  }
+}
+
+TEST_F(DataPacketTest, EveryByteOfAStringRoundTripsExceptWhatTheNulCutRemoves) {
+  std::string all;
+  for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+  TClientDataSet ds;
+  ds.FieldDefs().Add("tekst", TFieldType::ftString, 300);
+  ds.FieldDefs().Add("memo", TFieldType::ftMemo);
+  ds.CreateDataSet();
+  ds.Append();
+  ds.FieldByName("tekst").SetAsString(all);
+  ds.FieldByName("memo").SetAsString(std::string("ab\0cd", 5) + all);
+  ds.Post();
+  const std::string packet = rtl::WriteDataPacket(ds);
+  // No line break anywhere: control characters go out as references.
+  EXPECT_EQ(packet.find_first_of("\r\n\t"), std::string::npos);
+  EXPECT_NE(packet.find("&#1;&#2;"), std::string::npos);
+  EXPECT_NE(packet.find("&#13;&#14;"), std::string::npos);
+
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, packet);
+  EXPECT_EQ(copy.FieldByName("tekst").AsString(), all);
+  EXPECT_EQ(copy.FieldByName("memo").AsString(), "ab");
+  EXPECT_EQ(copy.FieldByName("memo").DataType(), TFieldType::ftMemo);
+}
+
+TEST_F(DataPacketTest, EveryTypeIsWrittenUnderItsPublishedNameAndReadBack) {
+  const struct {
+    std::string_view field;  // as read and as written again
+    TFieldType type;
+    int size;
+    std::string_view value;  // in the row
+    std::string_view text;   // AsString, Polish settings
+  } cases[] = {
+      {R"(<FIELD attrname="s" fieldtype="string" WIDTH="5"/>)", TFieldType::ftString, 5, "abc", "abc"},
+      {R"(<FIELD attrname="w" fieldtype="string.uni" WIDTH="10"/>)", TFieldType::ftWideString, 5, "xyz", "xyz"},
+      {R"(<FIELD attrname="a" fieldtype="i1"/>)", TFieldType::ftShortint, 0, "-128", "-128"},
+      {R"(<FIELD attrname="b" fieldtype="i2"/>)", TFieldType::ftSmallint, 0, "32767", "32767"},
+      {R"(<FIELD attrname="c" fieldtype="i4"/>)", TFieldType::ftInteger, 0, "-2147483648", "-2147483648"},
+      {R"(<FIELD attrname="d" fieldtype="i4" SUBTYPE="Autoinc"/>)", TFieldType::ftAutoInc, 0, "7", "7"},
+      {R"(<FIELD attrname="e" fieldtype="i8"/>)", TFieldType::ftLargeint, 0, "-9000000000", "-9000000000"},
+      {R"(<FIELD attrname="f" fieldtype="ui1"/>)", TFieldType::ftByte, 0, "255", "255"},
+      {R"(<FIELD attrname="g" fieldtype="ui2"/>)", TFieldType::ftWord, 0, "65535", "65535"},
+      {R"(<FIELD attrname="h" fieldtype="ui4"/>)", TFieldType::ftLongWord, 0, "4294967295", "4294967295"},
+      {R"(<FIELD attrname="i" fieldtype="boolean"/>)", TFieldType::ftBoolean, 0, "TRUE", "True"},
+      {R"(<FIELD attrname="j" fieldtype="r8"/>)", TFieldType::ftFloat, 0, "-12.5", "-12,5"},
+      {R"(<FIELD attrname="k" fieldtype="r8" SUBTYPE="Money"/>)", TFieldType::ftCurrency, 0, "0.05", "0,05"},
+      {R"(<FIELD attrname="l" fieldtype="fixed" DECIMALS="4" WIDTH="19"/>)", TFieldType::ftBCD, 4, "4.3215", "4,3215"},
+      {R"(<FIELD attrname="m" fieldtype="date"/>)", TFieldType::ftDate, 0, "20240229", "2024-02-29"},
+      {R"(<FIELD attrname="n" fieldtype="time"/>)", TFieldType::ftTime, 0, "14:05:09120", "14:05:09"},
+      {R"(<FIELD attrname="o" fieldtype="dateTime"/>)", TFieldType::ftDateTime, 0, "20240130T14:05:09000",
+       "2024-01-30 14:05:09"},
+      {R"(<FIELD attrname="p" fieldtype="bin.hex" SUBTYPE="Text"/>)", TFieldType::ftMemo, 0, "memo", "memo"},
+      {R"(<FIELD attrname="q" fieldtype="bin.hex" SUBTYPE="Binary"/>)", TFieldType::ftBlob, 0, "0A1B", "0A1B"},
+  };
+  for (const auto& c : cases) {
+    const std::string name(c.field.substr(17, 1));
+    const std::string packet = Packet(c.field, "<ROW " + name + "=\"" + std::string(c.value) + "\"/>");
+    TClientDataSet ds;
+    rtl::ReadDataPacket(ds, packet);
+    ASSERT_EQ(ds.FieldCount(), 1) << c.field;
+    EXPECT_EQ(ds.Fields(0).DataType(), c.type) << c.field;
+    EXPECT_EQ(ds.Fields(0).Size(), c.size) << c.field;
+    EXPECT_EQ(ds.Fields(0).AsString(), c.text) << c.field;
+    EXPECT_EQ(rtl::WriteDataPacket(ds), packet);
+  }
+}
+
+TEST_F(DataPacketTest, AHostPacketLoadsWithAllItsFieldsAndRows) {
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, Fixture("host_payments.xml"));
+  EXPECT_TRUE(ds.Active());
+  EXPECT_EQ(ds.FieldCount(), 20);
+  EXPECT_EQ(ds.Fields(0).FieldName(), "CPozostalo");
+  EXPECT_EQ(ds.Fields(0).DataType(), TFieldType::ftCurrency);
+  EXPECT_EQ(ds.Fields(19).FieldName(), "Uwagi");
+  EXPECT_EQ(ds.RecordCount(), 2);
+  EXPECT_EQ(ds.RecNo(), 1);
+
+  EXPECT_EQ(ds.FieldByName("CPozostalo").AsCurrency(), rtl::Currency::FromRaw(12345000));
+  EXPECT_EQ(ds.FieldByName("kontrahnazwa").AsString(), Ansi("Zakład Usług \"Łódź\" Sp. z o.o."));
+  EXPECT_EQ(ds.FieldByName("kontrahulica").AsString(), "ul. Piotrkowska 1\r\nlok. 2");
+  EXPECT_EQ(ds.FieldByName("kontrahzipcode").AsString(), "90-001");
+  EXPECT_EQ(ds.FieldByName("DataPlatnosci").AsDateTime(), rtl::EncodeDate(2024, 1, 31));
+  EXPECT_EQ(ds.FieldByName("WalutaStr").AsString(), "PLN");
+  EXPECT_EQ(ds.FieldByName("SWIFTKlienta").AsString(), "");  // absent from the row: null
+  EXPECT_EQ(ds.FieldByName("OplatyKosztow").AsString(), "0");
+  EXPECT_EQ(ds.FieldByName("Wprowadzono").AsDateTime(), rtl::EncodeDate(2024, 1, 30) + rtl::EncodeTime(14, 5, 9, 120));
+  EXPECT_EQ(ds.FieldByName("Uwagi").AsString(), Ansi("pilne & ważne"));
+
+  ds.Next();
+  EXPECT_EQ(ds.FieldByName("kontrahnazwa").AsString(), Ansi("Müller GmbH"));
+  EXPECT_EQ(ds.FieldByName("SWIFTKlienta").AsString(), "DEUTDEFFXXX");
+  EXPECT_EQ(ds.FieldByName("OplatyKosztow").AsInteger(), 2);
+  EXPECT_EQ(ds.FieldByName("Kurs").AsFloat(), 4.3215);
+
+  // Plain rows stay plain: no change log when the data set is written again.
+  const std::string again = rtl::WriteDataPacket(ds);
+  EXPECT_NE(again.find("<PARAMS/>"), std::string::npos);
+  EXPECT_NE(again.find("<ROW CPozostalo=\"1234.5\""), std::string::npos);
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, again);
+  EXPECT_EQ(Contents(copy), Contents(ds));
+}
+
+TEST_F(DataPacketTest, AChangeLogIsAppliedDeletedRowsLeftOutAndChangesMerged) {
+  const std::string fields =
+      R"(<FIELD attrname="nr" fieldtype="i4"/><FIELD attrname="nazwa" fieldtype="string" WIDTH="10"/>)";
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, Packet(fields,
+                                 R"(<ROW RowState="1" nr="1" nazwa="stara"/>)"
+                                 R"(<ROW RowState="8" nazwa="nowa"/>)"
+                                 R"(<ROW RowState="2" nr="2" nazwa="usunieta"/>)"
+                                 R"(<ROW RowState="4" nr="3"/>)"
+                                 R"(<ROW RowState="8" nr="" nazwa="dodana"/>)"
+                                 R"(<ROW nr="4"/>)",
+                                 R"(<PARAMS CHANGE_LOG="1 0 8 3 0 4 4 3 8"/>)"));
+  EXPECT_EQ(Contents(ds), (std::vector<std::vector<std::string>>{
+                              {"nr:5:0", "nazwa:1:10"}, {"1", "nowa"}, {"<null>", "dodana"}, {"4", "<null>"}}));
+  // The inserted row stays a pending insert; the others are plain rows.
+  EXPECT_EQ(rtl::WriteDataPacket(ds),
+            Packet(fields, R"(<ROW nr="1" nazwa="nowa"/><ROW RowState="4" nazwa="dodana"/><ROW nr="4"/>)",
+                   R"(<PARAMS CHANGE_LOG="2 0 4"/>)"));
+  // Records appended to a loaded data set are pending inserts after the plain rows.
+  ds.Append();
+  ds.FieldByName("nr").SetAsInteger(5);
+  EXPECT_NE(rtl::WriteDataPacket(ds).find(R"(<PARAMS CHANGE_LOG="2 0 4 4 0 4"/>)"), std::string::npos);
+}
+
+TEST_F(DataPacketTest, PacketTextIsCodePage1250WhateverTheDeclarationSays) {
+  const std::string packet = std::string(R"(<?xml version="1.0" encoding="UTF-8"?>)") +
+                             R"(<DATAPACKET Version="2.0"><METADATA><FIELDS>)" + R"(<FIELD attrname=")" +
+                             Ansi("Miasto") + R"(" fieldtype="string" WIDTH="20"/>)" +
+                             R"(</FIELDS><PARAMS/></METADATA><ROWDATA>)" + R"(<ROW Miasto=")" + Ansi("Łódź ") +
+                             R"(&#x20AC;&#x4E2D;&#x1F600;"/></ROWDATA></DATAPACKET>)";
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, packet);
+  // The euro sign has a 1250 byte; characters outside 1250 become '?'.
+  EXPECT_EQ(ds.FieldByName("miasto").AsString(), Ansi("Łódź €??"));
+}
+
+TEST_F(DataPacketTest, StringsLongerThanTheirWidthAreCutOnLoading) {
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds,
+                      Packet(R"(<FIELD attrname="kod" fieldtype="string" WIDTH="6"/>)", R"(<ROW kod="90-001 Lodz"/>)"));
+  EXPECT_EQ(ds.FieldByName("kod").AsString(), "90-001");
+}
+
+TEST_F(DataPacketTest, APacketThatCannotBeReadSaysWhatIsWrongAndChangesNothing) {
+  const std::string i4 = R"(<FIELD attrname="nr" fieldtype="i4"/>)";
+  const struct {
+    std::string packet;
+    std::string message;
+  } cases[] = {
+      {"", "not XML (No document element found at byte 0)"},
+      {"To nie jest XML", "not XML (No document element found at byte"},
+      {Ansi("<DATAPACKET><ŁŁ"), "not XML (Error parsing start element tag at byte 15)"},
+      {Packet(i4, "<ROW nr=\"1\">"), "not XML (Start-end tags mismatch at byte"},
+      {"<DATA/>", "no DATAPACKET element"},
+      {"<DATAPACKET><ROWDATA/></DATAPACKET>", "no METADATA element"},
+      {"<DATAPACKET><METADATA/><ROWDATA/></DATAPACKET>", "no FIELDS element"},
+      {"<DATAPACKET><METADATA><FIELDS/></METADATA></DATAPACKET>", "no ROWDATA element"},
+      {Packet(R"(<FIELD fieldtype="i4"/>)", ""), "FIELD 1 has no attrname"},
+      {Packet(i4 + R"(<FIELD attrname="x"/>)", ""), "field 'x' has no fieldtype"},
+      {Packet(R"(<FIELD attrname="x" fieldtype="string"/>)", ""), "string field 'x' has no WIDTH"},
+      {Packet(R"(<FIELD attrname="x" fieldtype="string" WIDTH="0"/>)", ""), "field 'x' has an invalid WIDTH '0'"},
+      {Packet(R"(<FIELD attrname="x" fieldtype="i4" WIDTH="abc"/>)", ""), "field 'x' has an invalid WIDTH 'abc'"},
+      {Packet(R"(<FIELD attrname="x" fieldtype="r16"/>)", ""), "field 'x' has the unknown field type 'r16'"},
+      {Packet(R"(<FIELD attrname="x" fieldtype="nested"><FIELDS/></FIELD>)", ""),
+       "field 'x' is a nested data set; nested data sets are not supported"},
+      {Packet(i4 + R"(<FIELD attrname="NR" fieldtype="i2"/>)", ""), "duplicate field name 'NR'"},
+      {Packet(R"(<FIELD attrname="RowState" fieldtype="i4"/>)", ""), "a field may not be named RowState"},
+      {Packet(R"(<FIELD attrname="&#x4E2D;" fieldtype="i4"/>)", ""),
+       "field name '?' has characters outside the code page"},
+      {Packet(i4 + "<INDEX/>", ""), "unexpected element <INDEX> in FIELDS"},
+      {Packet(i4, R"(<ROW nr="1"/><ROW nr="12a"/>)"), "row 2: '12a' is not a valid i4 value for field 'nr'"},
+      {Packet(i4, R"(<ROW nr="2147483648"/>)"), "row 1: '2147483648' is not a valid i4 value for field 'nr'"},
+      {Packet(R"(<FIELD attrname="k" fieldtype="r8"/>)", R"(<ROW k="1,5"/>)"),
+       "row 1: '1,5' is not a valid r8 value for field 'k'"},
+      {Packet(R"(<FIELD attrname="k" fieldtype="r8"/>)", R"(<ROW k="inf"/>)"),
+       "row 1: 'inf' is not a valid r8 value for field 'k'"},
+      {Packet(R"(<FIELD attrname="d" fieldtype="date"/>)", R"(<ROW d="20240230"/>)"),
+       "row 1: '20240230' is not a valid date value for field 'd'"},
+      {Packet(R"(<FIELD attrname="d" fieldtype="date"/>)", R"(<ROW d="2024-01-31"/>)"),
+       "row 1: '2024-01-31' is not a valid date value for field 'd'"},
+      {Packet(R"(<FIELD attrname="t" fieldtype="dateTime"/>)", R"(<ROW t="20240131T25:00:00000"/>)"),
+       "row 1: '20240131T25:00:00000' is not a valid dateTime value for field 't'"},
+      {Packet(R"(<FIELD attrname="b" fieldtype="boolean"/>)", R"(<ROW b="yes"/>)"),
+       "row 1: 'yes' is not a valid boolean value for field 'b'"},
+      {Packet(i4, R"(<ROW nr="1" kwota="2"/>)"), "row 1: attribute 'kwota' names no field"},
+      {Packet(i4, R"(<ROW RowState="x"/>)"), "row 1 has an invalid RowState 'x'"},
+      {Packet(i4, R"(<ROW RowState="8" nr="1"/>)"), "row 1 is marked modified but no row stands before it"},
+      {Packet(i4, R"(<ROW nr="1" nr="2"/>)"), "row 1 gives field 'nr' twice"},
+      {Packet(i4, R"(<ROW nr="1"><ROWDATA/></ROW>)"),
+       "row 1 holds a nested data set; nested data sets are not supported"},
+      {Packet(i4, R"(<ROW nr="1"/><RECORD/>)"), "unexpected element <RECORD> in ROWDATA"},
+      {Packet(i4, std::string(R"(<ROW nr=")") + std::string(60, '9') + R"("/>)"),
+       "row 1: '9999999999999999999999999999999999999999...' is not a valid i4 value for field 'nr'"},
+  };
+
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, Packet(R"(<FIELD attrname="stary" fieldtype="i4"/>)", R"(<ROW stary="1"/><ROW stary="2"/>)"));
+  ds.Next();
+  for (const auto& c : cases) {
+    try {
+      rtl::ReadDataPacket(ds, c.packet);
+      ADD_FAILURE() << "loaded: " << c.packet;
+    } catch (const rtl::EPacketError& e) {
+      EXPECT_EQ(e.Message().rfind("Invalid data packet: " + c.message, 0), 0u) << e.Message();
+    }
+    // A failed load leaves the data set as it was, on the same record.
+    ASSERT_EQ(ds.FieldCount(), 1);
+    EXPECT_EQ(ds.FieldByName("stary").AsInteger(), 2);
+    EXPECT_EQ(ds.RecordCount(), 2);
+  }
+}
+
+TEST_F(DataPacketTest, ExtraAttributesParamsAndLineBreaksBetweenElementsAreAccepted) {
+  const std::string packet =
+      "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n<METADATA>\r\n<FIELDS>\r\n"
+      "  <FIELD attrname=\"nr\" fieldtype=\"i4\" required=\"true\" readonly=\"true\" WIDTH=\"4\">"
+      "<PARAM Name=\"PROVFLAGS\" Value=\"7\" Type=\"i4\"/></FIELD>\r\n"
+      "</FIELDS>\r\n<PARAMS LCID=\"1045\" DEFAULT_ORDER=\"1\" MD_FIELDLINKS=\"\"/>\r\n</METADATA>\r\n"
+      "<!-- wiersze -->\r\n<ROWDATA>\r\n  <ROW nr=\"5\"/>\r\n</ROWDATA>\r\n</DATAPACKET>\r\n";
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, packet);
+  EXPECT_EQ(ds.FieldByName("nr").AsInteger(), 5);
+  EXPECT_EQ(ds.RecordCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// bankhost: loads a bank-file plug-in and calls its exports the way the host
+// accounting program does, so the plug-ins can be used and tested from a shell.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SysString.h"
+#include "platform/CodePage.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage = R"(usage: bankhost COMMAND PLUGIN [ARGUMENTS]
+
+Loads a bank-file plug-in and calls its exports as the accounting program does.
+
+commands:
+  info PLUGIN                      print the GetDLLVersion number, then the banner of GetInfo
+  about PLUGIN                     call About (the banner appears on standard error)
+  import PLUGIN FILE [-o PACKET]   call ReadFromFile (DLL_ImportFromFile where that is the
+                                   plug-in's import) on FILE; write the returned data packet as
+                                   its Windows-1250 bytes to PACKET, or to standard output, and
+                                   print the returned error text on standard error
+  export PLUGIN PACKET FILE        read PACKET as Windows-1250 text and pass it with FILE to
+                                   WriteToFile
+
+PLUGIN is a deliverable's name (stmtimport, mcashlink, mazorders, eurotransfer, netorders,
+textorders), looked up where the build puts the plug-ins, or a path to a shared library.
+
+Whatever a plug-in shows in a message box appears on standard error in UTF-8.
+
+exit status:
+  0  the export ended normally
+  1  the plug-in reported a failure (GetLastFailure); its message is on standard error
+  2  a usage error, a plug-in that cannot be loaded, or an export it does not have
+)";
+
+using GetDLLVersionFn = int32_t (*)();
+using GetInfoFn = void (*)(char**);
+using AboutFn = void (*)();
+using WriteToFileFn = void (*)(BSTR, BSTR);
+using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
+using ImportFromFileFn = void (*)(BSTR, bool, BSTR*);
+using GetLastFailureFn = void (*)(BSTR*);
+
+// A system string owned by the host, released when it goes.
+class SysString {
+ public:
+  SysString() = default;
+  explicit SysString(std::u16string_view text) {
+    if (!text.empty()) value_ = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+  }
+  SysString(const SysString&) = delete;
+  SysString& operator=(const SysString&) = delete;
+  ~SysString() { SysFreeString(value_); }
+  BSTR get() const { return value_; }
+  BSTR* address() { return &value_; }
+  std::u16string text() const { return value_ ? std::u16string(value_, SysStringLen(value_)) : std::u16string(); }
+
+ private:
+  BSTR value_ = nullptr;
+};
+
+class Plugin {
+ public:
+  explicit Plugin(void* handle) : handle_(handle) {}
+  Plugin(const Plugin&) = delete;
+  Plugin& operator=(const Plugin&) = delete;
+  // The host unloads the library when it is done, as the accounting program does.
+  ~Plugin() { dlclose(handle_); }
+
+  template <class Fn>
+  Fn Find(const char* name) const {
+    return reinterpret_cast<Fn>(dlsym(handle_, name));
+  }
+
+ private:
+  void* handle_;
+};
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(".") : self.parent_path().string();
+}
+
+std::string ResolvePlugin(const std::string& plugin) {
+  if (plugin.find('/') != std::string::npos) return plugin;
+  return ExecutableDir() + "/../lib/" + plugin + ".so";
+}
+
+// Prints a 1250 text in UTF-8, a carriage return shown as a line break.
+void PrintAnsi(std::FILE* stream, std::string_view text) {
+  const std::string utf8 = rtl::AnsiToUtf8(rtl::LineBreaksAsLineFeeds(text));
+  std::fwrite(utf8.data(), 1, utf8.size(), stream);
+}
+
+// Asks the plug-in whether its last export failed; prints the message when it did.
+bool ReportedFailure(const Plugin& plugin) {
+  const auto getLastFailure = plugin.Find<GetLastFailureFn>("GetLastFailure");
+  if (getLastFailure == nullptr) return false;
+  SysString message;
+  getLastFailure(message.address());
+  if (message.get() == nullptr) return false;
+  std::fputs("bankhost: the plug-in reported a failure: ", stderr);
+  PrintAnsi(stderr, rtl::WideToAnsi(message.text()));
+  std::fputs("\n", stderr);
+  return true;
+}
+
+int MissingExport(const char* name) {
+  std::fprintf(stderr, "bankhost: the plug-in has no export %s\n", name);
+  return kExitUsage;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int Info(const Plugin& plugin) {
+  const auto getVersion = plugin.Find<GetDLLVersionFn>("GetDLLVersion");
+  const auto getInfo = plugin.Find<GetInfoFn>("GetInfo");
+  if (getVersion == nullptr) return MissingExport("GetDLLVersion");
+  if (getInfo == nullptr) return MissingExport("GetInfo");
+  const int32_t version = getVersion();
+  if (ReportedFailure(plugin)) return kExitFailure;
+  char* banner = nullptr;
+  getInfo(&banner);
+  if (ReportedFailure(plugin)) return kExitFailure;
+  std::printf("%d\n", version);
+  PrintAnsi(stdout, banner ? std::string_view(banner) : std::string_view());
+  std::fputs("\n", stdout);
+  // The banner belongs to the plug-in's heap, which goes when the library is unloaded.
+  return kExitOk;
+}
+
+int About(const Plugin& plugin) {
+  const auto about = plugin.Find<AboutFn>("About");
+  if (about == nullptr) return MissingExport("About");
+  about();
+  return ReportedFailure(plugin) ? kExitFailure : kExitOk;
+}
+
+int Import(const Plugin& plugin, const std::string& file, const std::optional<std::string>& output) {
+  const SysString fileName(rtl::Utf8ToWide(file));
+  SysString packet;
+  SysString errors;
+  if (const auto read = plugin.Find<ReadFromFileFn>("ReadFromFile")) {
+    read(fileName.get(), packet.address(), errors.address());
+  } else if (const auto import = plugin.Find<ImportFromFileFn>("DLL_ImportFromFile")) {
+    import(fileName.get(), false, packet.address());
+  } else {
+    return MissingExport("ReadFromFile");
+  }
+  if (errors.get() != nullptr) {
+    PrintAnsi(stderr, rtl::WideToAnsi(errors.text()));
+    std::fputs("\n", stderr);
+  }
+  if (ReportedFailure(plugin)) return kExitFailure;
+  const std::string bytes = rtl::WideToAnsi(packet.text());
+  if (output) {
+    std::ofstream out(*output, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::fprintf(stderr, "bankhost: cannot write %s\n", output->c_str());
+      return kExitFailure;
+    }
+  } else {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  }
+  return kExitOk;
+}
+
+int Export(const Plugin& plugin, const std::string& packetPath, const std::string& file) {
+  const auto write = plugin.Find<WriteToFileFn>("WriteToFile");
+  if (write == nullptr) return MissingExport("WriteToFile");
+  const auto bytes = ReadWholeFile(packetPath);
+  if (!bytes) {
+    std::fprintf(stderr, "bankhost: cannot read the packet %s\n", packetPath.c_str());
+    return kExitUsage;
+  }
+  const SysString packet(rtl::AnsiToWide(*bytes));
+  const SysString fileName(rtl::Utf8ToWide(file));
+  write(packet.get(), fileName.get());
+  return ReportedFailure(plugin) ? kExitFailure : kExitOk;
+}
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "bankhost: %s\n\n%s", problem, kUsage);
+  return kExitUsage;
+}
+
+int Run(const std::vector<std::string>& args) {
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+    std::fputs(kUsage, stdout);
+    return kExitOk;
+  }
+  if (args.size() < 2) return Usage("a command and a plug-in are needed");
+  const std::string& command = args[0];
+  std::optional<std::string> output;
+  std::vector<std::string> rest;
+  for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "-o" && command == "import") {
+      if (++i >= args.size()) return Usage("-o needs a file name");
+      output = args[i];
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  size_t expected = 0;
+  if (command == "info" || command == "about")
+    expected = 0;
+  else if (command == "import")
+    expected = 1;
+  else if (command == "export")
+    expected = 2;
+  else
+    return Usage(("unknown command " + command).c_str());
+  if (rest.size() != expected) return Usage(("wrong number of arguments for " + command).c_str());
+
+  const std::string path = ResolvePlugin(args[1]);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    std::fprintf(stderr, "bankhost: cannot load %s: %s\n", path.c_str(), dlerror());
+    return kExitUsage;
+  }
+  const Plugin plugin(handle);
+  if (command == "info") return Info(plugin);
+  if (command == "about") return About(plugin);
+  if (command == "import") return Import(plugin, rest[0], output);
+  return Export(plugin, rest[0], rest[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const int status = Run(args);
+  std::fflush(stdout);
+  return status;
+}
