@@ -5,6 +5,17 @@
 #include "platform/Text.h"
 
 namespace rtl {
+namespace {
+
+// The position of the next CR or LF at or after start, or npos. A plain
+// loop: find_first_of with a set of two calls memchr once per character.
+size_t FindLineEnd(std::string_view text, size_t start) {
+  for (size_t i = start; i < text.size(); ++i)
+    if (text[i] == '\r' || text[i] == '\n') return i;
+  return std::string_view::npos;
+}
+
+}  // namespace
 
 void TStringList::CheckIndex(int index, int limit) const {
   if (index < 0 || index >= limit) throw EListError(Format("List index out of bounds (%d)", {int64_t{index}}));
@@ -48,7 +59,7 @@ void TStringList::SetText(std::string_view text) {
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
+    size_t end = FindLineEnd(text, start);
     if (end == std::string_view::npos) {
       lines_.emplace_back(text.substr(start));
       break;
@@ -56,6 +67,26 @@ void TStringList::SetText(std::string_view text) {
     lines_.emplace_back(text.substr(start, end - start));
     start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
   }
+}
+
+std::string TStringList::NormalizedText(std::string_view text) {
+  const size_t nul = text.find('\0');
+  if (nul != std::string_view::npos) text = text.substr(0, nul);
+  std::string out;
+  out.reserve(text.size() + text.size() / 16 + 2);
+  size_t start = 0;
+  while (start < text.size()) {
+    const size_t end = FindLineEnd(text, start);
+    if (end == std::string_view::npos) {
+      out.append(text, start);
+      out += "\r\n";
+      break;
+    }
+    out.append(text, start, end - start);
+    out += "\r\n";
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  return out;
 }
 
 void TStringList::LoadFromFile(std::string_view fileName) { SetText(ReadFileBytes(fileName)); }

@@ -25,6 +25,8 @@ class TStringList {
 
   std::string Text() const;
   void SetText(std::string_view text);
+  // What Text() gives after SetText(text), made in one pass without the list.
+  static std::string NormalizedText(std::string_view text);
 
   void LoadFromFile(std::string_view fileName);
   void SaveToFile(std::string_view fileName) const;

@@ -1,0 +1,32 @@
+#include "framework/PersistExports.h"
+
+#include <string>
+
+#include "framework/ExportContract.h"
+#include "platform/CodePage.h"
+
+namespace bank {
+
+void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* XMLData, BSTR* Errors) {
+  RequireVariable(XMLData, "XMLData");
+  RequireVariable(Errors, "Errors");
+  StoreWide(Errors, u"");
+  const std::u16string before = CopyWide(*XMLData);
+  std::u16string packet = before;
+  std::u16string errors;
+  try {
+    format.ImportFromFile(rtl::WideToAnsi(CopyWide(FileName)), packet, errors);
+  } catch (...) {
+    StoreWide(Errors, errors);
+    throw;
+  }
+  if (packet != before) StoreWide(XMLData, packet);
+  StoreWide(Errors, errors);
+}
+
+void WriteToFileWith(TDLLBankImportExportPersist& format, BSTR XMLData, BSTR FileName) {
+  format.LoadFromXML(CopyWide(XMLData));
+  format.SaveToFile(rtl::WideToAnsi(CopyWide(FileName)));
+}
+
+}  // namespace bank

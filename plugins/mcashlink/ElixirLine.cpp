@@ -1,0 +1,195 @@
+#include "mcashlink/ElixirLine.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "lib/Rounding.h"
+#include "platform/Convert.h"
+#include "platform/DateTime.h"
+#include "platform/Text.h"
+#include "stmtimport/StatementText.h"
+
+namespace bank {
+namespace {
+
+// The payment exchange's builder has the switch, off or on; the statement
+// reader's has none and so never reads the bank country.
+enum class ForeignSwitch { Absent, Off, On };
+
+// The bank's limits, in characters; every piece keeps its left part.
+constexpr size_t kDateLength = 8;
+constexpr size_t kAmountLength = 15;
+constexpr size_t kSortCodeLength = 8;
+constexpr size_t kAccountLength = 34;
+constexpr size_t kBlockPartLength = 35;
+constexpr size_t kExtensionLength = 200;
+constexpr int kWrapWidth = 34;
+
+using Block = std::array<std::string, 4>;
+
+std::string_view Cut(std::string_view piece, size_t length) { return piece.substr(0, length); }
+
+std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
+  return dataSet.FieldByName(field).AsString();
+}
+
+// Lines 0 to 3 of a wrapped text; lines the wrap did not give are empty.
+Block WrappedBlock(std::string_view text) {
+  rtl::TStringList lines;
+  WrapWordsSpaced(text, kWrapWidth, lines);
+  Block block;
+  for (int i = 0; i < lines.Count() && i < 4; ++i) block[i] = std::move(lines[i]);
+  return block;
+}
+
+// The amount in whole grosze, without sign, as plain decimal digits: from
+// 10^15 grosze on too (the exact value of the number, never an exponent).
+std::string GroszeText(double amount) {
+  const double grosze = std::fabs(RoundToPlaces(0, amount * 100));
+  char digits[400];  // a double has at most 309 integer digits
+  const auto result = std::to_chars(digits, digits + sizeof digits, grosze, std::chars_format::fixed, 0);
+  return std::string(digits, result.ptr);
+}
+
+// The beneficiary as one text: name, street, postal code and city joined,
+// double blanks halved, wrapped into lines.
+Block JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
+  std::string joined = TextOf(dataSet, "kontrahnazwa");
+  joined += ", ";
+  joined += TextOf(dataSet, "kontrahulica");
+  joined += ", ";
+  joined += TextOf(dataSet, "kontrahZipCode");
+  joined += ' ';
+  joined += TextOf(dataSet, "kontrahNazwaMIasta");
+  joined = rtl::ReplaceAll(rtl::RemoveChar(joined, '"'), "  ", " ");
+  joined += "    ";
+  return WrappedBlock(joined);
+}
+
+// The beneficiary kept apart: the name's own first two lines, the street,
+// then postal code and city.
+Block SeparateBeneficiary(rtl::TClientDataSet& dataSet) {
+  rtl::TStringList nameLines;
+  nameLines.SetText(rtl::RemoveChar(TextOf(dataSet, "kontrahnazwa"), '"'));
+  Block block;
+  for (int i = 0; i < nameLines.Count() && i < 2; ++i) block[i] = std::move(nameLines[i]);
+  block[2] = rtl::RemoveChar(TextOf(dataSet, "kontrahulica"), '"');
+  std::string place = TextOf(dataSet, "kontrahZipCode");
+  place += ' ';
+  place += TextOf(dataSet, "kontrahNazwaMIasta");
+  block[3] = rtl::RemoveChar(place, '"');
+  return block;
+}
+
+void AppendQuoted(std::string& line, std::string_view text) {
+  line += '"';
+  line.append(text);
+  line += '"';
+}
+
+void AppendBlock(std::string& line, const Block& block) {
+  line += '"';
+  for (size_t i = 0; i < block.size(); ++i) {
+    if (i > 0) line += '|';
+    line.append(Cut(block[i], kBlockPartLength));
+  }
+  line += '"';
+}
+
+std::string BuildLine(rtl::TClientDataSet& dataSet, ForeignSwitch foreign, bool keepNameLines) {
+  // One statement per field read: the order of the reads decides which
+  // missing field is reported first.
+  const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
+  const double amount = dataSet.FieldByName("CPozostalo").AsFloat();
+  const std::string orderingSortCode = BankSortCode(TextOf(dataSet, "NaszeKonto"));
+  const std::string orderingAccount = rtl::RemoveChar(TextOf(dataSet, "NaszeKonto"), ' ');
+  const std::string beneficiaryAccount = rtl::RemoveChar(TextOf(dataSet, "kontrahNrKonta"), ' ');
+  const Block ordering = [&] {
+    Block block = WrappedBlock(rtl::RemoveChar(TextOf(dataSet, "NaszaNazwa"), '"'));
+    block[2] = TextOf(dataSet, "NaszAdres");
+    block[3] = TextOf(dataSet, "NaszZipCode");
+    block[3] += ' ';
+    block[3] += TextOf(dataSet, "NaszeMiasto");
+    return block;
+  }();
+  const Block title = [&] {
+    std::string text = TextOf(dataSet, "nrdokfin");
+    text += ' ';
+    Block block = WrappedBlock(rtl::RemoveChar(text, '"'));
+    for (std::string& part : block) part = rtl::ReplaceAll(part, "  ", " ");
+    return block;
+  }();
+  const Block beneficiary = keepNameLines ? SeparateBeneficiary(dataSet) : JoinedBeneficiary(dataSet);
+  const std::string beneficiarySortCode = BankSortCode(TextOf(dataSet, "kontrahbankkonto"));
+
+  std::string bankCountry;
+  if (foreign != ForeignSwitch::Absent) {
+    bankCountry = TextOf(dataSet, "ISOKrajBanku");
+    if (bankCountry.empty()) bankCountry = "PL";
+  }
+  std::string extension;
+  if (foreign == ForeignSwitch::On) {
+    const std::string currency = TextOf(dataSet, "WalutaStr");
+    const std::string bic = TextOf(dataSet, "SWIFTKlienta");
+    extension = ",\"REF:";
+    extension += rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
+    extension += "|WAL:";
+    extension += currency;
+    extension += ";  KURSBRE:T;";
+    extension += bankCountry;
+    extension += '|';
+    extension += bankCountry;
+    extension += "/S";
+    extension += bic;
+    extension += '|';
+    extension += bankCountry;
+    extension += '"';
+    if (extension.size() > kExtensionLength) extension.resize(kExtensionLength);
+  }
+
+  std::string line;
+  line.reserve(512 + extension.size());
+  line.append(foreign == ForeignSwitch::On ? kElixirForeignPaymentCode : kElixirPaymentCode);
+  line += ',';
+  line.append(Cut(rtl::FormatDateTime("yyyymmdd", date), kDateLength));
+  line += ',';
+  line.append(Cut(GroszeText(amount), kAmountLength));
+  line += ',';
+  line.append(Cut(orderingSortCode, kSortCodeLength));
+  line += ",0,";
+  AppendQuoted(line, Cut(orderingAccount, kAccountLength));
+  line += ',';
+  AppendQuoted(line, Cut(beneficiaryAccount, kAccountLength));
+  line += ',';
+  AppendBlock(line, ordering);
+  line += ',';
+  AppendBlock(line, beneficiary);
+  line += ",0,";
+  line.append(Cut(beneficiarySortCode, kSortCodeLength));
+  line += ',';
+  AppendBlock(line, title);
+  line += R"(,"","","51")";
+  line += extension;
+  return FoldPolishLetters(line);
+}
+
+}  // namespace
+
+void WrapWordsSpaced(std::string_view Text, int Width, rtl::TStringList& Lines) {
+  std::string spaced;
+  spaced.reserve(Text.size() + 1);
+  spaced.append(Text);
+  spaced += ' ';
+  WrapWords(spaced, Width, Lines);
+}
+
+std::string BuildElixirLine(rtl::TClientDataSet& dataSet, bool foreignCurrency, bool keepNameLines) {
+  return BuildLine(dataSet, foreignCurrency ? ForeignSwitch::On : ForeignSwitch::Off, keepNameLines);
+}
+
+std::string BuildStatementElixirLine(rtl::TClientDataSet& dataSet, bool keepNameLines) {
+  return BuildLine(dataSet, ForeignSwitch::Absent, keepNameLines);
+}
+
+}  // namespace bank
