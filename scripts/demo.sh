@@ -1,11 +1,36 @@
 #!/usr/bin/env bash
-# Sets everything up, then runs the main job: each plug-in is loaded through
-# the host tool and shows its interface version and banner.
+# Sets everything up, then runs the main job through the host tool, as the
+# accounting program would: every plug-in shows its version and banner, an
+# MT940 statement is imported, PLN and EUR payments are exported to bank
+# files, and an Elixir-O file from the bank is imported. The outputs go to
+# build/normal/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh normal
 host=build/normal/bin/bankhost
+out=build/normal/demo
+mkdir -p "$out"
+
+# Packets and bank files are Windows-1250; show them in UTF-8, a record a line.
+show() { iconv -f WINDOWS-1250 -t UTF-8 "$1" | sed 's/<ROW /\n<ROW /g'; echo; }
+
 for plugin in stmtimport mcashlink mazorders eurotransfer netorders textorders; do
   echo "== $plugin"
   "$host" info "$plugin"
 done
+
+echo "== import the MT940 statement samples/statement-closing-balance.sta"
+"$host" import stmtimport samples/statement-closing-balance.sta -o "$out/statement.xml"
+show "$out/statement.xml"
+
+echo "== export the PLN payments samples/payments-pln.xml as Elixir-O lines"
+"$host" export mcashlink samples/payments-pln.xml "$out/payments-pln.txt"
+show "$out/payments-pln.txt"
+
+echo "== export the EUR payments samples/payments-eur.xml as an MT100 file"
+"$host" export mcashlink samples/payments-eur.xml "$out/payments-eur.txt"
+show "$out/payments-eur.txt"
+
+echo "== import the Elixir-O file samples/elixir-from-bank.txt"
+"$host" import mcashlink samples/elixir-from-bank.txt -o "$out/from-bank.xml"
+show "$out/from-bank.xml"

@@ -62,7 +62,24 @@ std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_vie
   return out;
 }
 
-rtl::Currency AmountTextToCurrency(std::string_view s) {
+std::string FillChars(char Ch, int N) { return N < 1 ? std::string() : std::string(static_cast<size_t>(N), Ch); }
+
+std::string PadRight(char Ch, std::string_view S, int N) {
+  std::string out(S);
+  if (N > 0 && S.size() < static_cast<size_t>(N)) out += FillChars(Ch, N - static_cast<int>(S.size()));
+  return out;
+}
+
+std::string FitRight(std::string_view S, int N, char Ch) {
+  if (N < 0 || S.size() > static_cast<size_t>(N)) return std::string(rtl::Copy(S, 1, N));
+  return PadRight(Ch, S, N);
+}
+
+namespace {
+
+// The amount of an amount text. Where the text holds none, raises the
+// conversion error when asked to, else answers false.
+bool ReadAmountText(std::string_view s, bool raise, rtl::Currency& amount) {
   std::string text;
   for (char c : s) {
     if (IsSkippedAmountLetter(c)) continue;
@@ -70,21 +87,40 @@ rtl::Currency AmountTextToCurrency(std::string_view s) {
     if (c == ' ') continue;
     text += c == '.' ? ',' : c;
   }
+  auto readInteger = [raise](std::string_view digits, int32_t& value) {
+    if (!raise) return rtl::TryStrToInt(digits, value);
+    value = rtl::StrToInt(digits);
+    return true;
+  };
 
   // Without a comma the whole part is empty, and reading it raises the
   // conversion error.
   const std::string_view collected(text);
   const size_t comma = collected.find(',');
-  const int32_t integer = rtl::StrToInt(comma == std::string_view::npos ? std::string_view{} : collected.substr(0, comma));
+  int32_t integer = 0;
+  if (!readInteger(comma == std::string_view::npos ? std::string_view{} : collected.substr(0, comma), integer))
+    return false;
 
   // Statement files write a whole amount as "100,": that is 100.00, not a
   // line to lose.
   const std::string_view fractionText = collected.substr(comma + 1, 2);
-  int32_t fraction = fractionText.empty() ? 0 : rtl::StrToInt(fractionText);
+  int32_t fraction = 0;
+  if (!fractionText.empty() && !readInteger(fractionText, fraction)) return false;
   // One digit after the comma is tenths: 12,5 is 12.50 while 12,05 stays 12.05.
   if (fraction < 10 && !fractionText.empty() && rtl::Contains(text, "," + rtl::IntToStr(fraction))) fraction *= 10;
 
-  return rtl::Currency::FromRaw(int64_t{integer} * rtl::Currency::kScale + int64_t{fraction} * 100);
+  amount = rtl::Currency::FromRaw(int64_t{integer} * rtl::Currency::kScale + int64_t{fraction} * 100);
+  return true;
 }
+
+}  // namespace
+
+rtl::Currency AmountTextToCurrency(std::string_view s) {
+  rtl::Currency amount;
+  ReadAmountText(s, true, amount);
+  return amount;
+}
+
+bool TryAmountTextToCurrency(std::string_view s, rtl::Currency& amount) { return ReadAmountText(s, false, amount); }
 
 }  // namespace bank

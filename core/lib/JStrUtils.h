@@ -50,6 +50,14 @@ std::string ReplaceEvery(std::string_view s, std::string_view old, std::string_v
 // a, sep and b when both are non-empty; otherwise the non-empty one.
 std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view sep);
 
+// N copies of Ch; empty when N is below 1.
+std::string FillChars(char Ch, int N);
+// S filled up with Ch to N characters; S unchanged when it is not shorter than N.
+std::string PadRight(char Ch, std::string_view S, int N);
+// S fitted to N characters: its first N when it is longer, else filled up
+// with Ch (PadRight). Nothing for an N below 0.
+std::string FitRight(std::string_view S, int N, char Ch);
+
 // Reads a statement amount such as "PLN 1 234,5" or "C1234,56": letters A-P,
 // R-U, W-Z and a-d are skipped, digits, ',', '.' and blanks are collected,
 // and any other character ends the text. A point counts as the comma; one
@@ -58,5 +66,8 @@ std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_vie
 // valid integer value" when there is no comma, nothing before it, a non-digit
 // among the two characters after it, or a whole part beyond 32 bits.
 rtl::Currency AmountTextToCurrency(std::string_view s);
+// AmountTextToCurrency without the error: false where it would raise, and
+// amount is then left as it was.
+bool TryAmountTextToCurrency(std::string_view s, rtl::Currency& amount);
 
 }  // namespace bank

@@ -326,6 +326,13 @@ int32_t StrToInt(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+bool TryStrToInt(std::string_view text, int32_t& value) {
+  int64_t scanned = 0;
+  if (!ScanInteger(text, std::numeric_limits<int32_t>::max(), scanned)) return false;
+  value = static_cast<int32_t>(scanned);
+  return true;
+}
+
 int64_t StrToInt64(std::string_view text) {
   int64_t value = 0;
   if (!ScanInteger(text, std::numeric_limits<int64_t>::max(), value)) InvalidInteger(text);

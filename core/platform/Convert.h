@@ -16,6 +16,8 @@ std::string IntToStr(int64_t value);
 // A decimal 32-bit integer: leading blanks and a sign allowed, nothing after
 // the digits. Raises EConvertError "'%s' is not a valid integer value".
 int32_t StrToInt(std::string_view text);
+// StrToInt's syntax without the error: false when text is not such an integer.
+bool TryStrToInt(std::string_view text, int32_t& value);
 int64_t StrToInt64(std::string_view text);
 
 // Up to 15 significant digits, the regional decimal separator, no trailing

@@ -48,7 +48,8 @@ std::u16string LastFailure(const Library& lib) {
 TEST(PluginLoad, EachPluginExportsExactlyItsContract) {
   const std::set<std::string> common = {"GetDLLVersion", "GetInfo", "About", "GetLastFailure"};
   const std::map<std::string, std::set<std::string>> own = {
-      {"stmtimport", {"WriteToFile"}},
+      {"stmtimport", {"WriteToFile", "ReadFromFile"}},
+      {"mcashlink", {"WriteToFile", "ReadFromFile"}},
       {"mazorders", {"ReadFromFile"}},
       {"eurotransfer", {"ReadFromFile"}},
   };

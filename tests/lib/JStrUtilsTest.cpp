@@ -66,6 +66,30 @@ TEST(JStrUtilsTest, JoinNonEmpty) {
   EXPECT_EQ(JoinNonEmpty("a", "b", ";"), "a;b");
 }
 
+TEST(JStrUtilsTest, FillPadAndFitRight) {
+  EXPECT_EQ(FillChars('x', 4), "xxxx");
+  EXPECT_EQ(FillChars('x', 0), "");
+  EXPECT_EQ(FillChars('x', -3), "");
+  const struct {
+    const char* s;
+    int n;
+    const char* padded;
+    const char* fitted;
+  } cases[] = {
+      {"10901014", 12, "10901014xxxx", "10901014xxxx"},
+      {"DEUTDEFFXXX", 12, "DEUTDEFFXXXx", "DEUTDEFFXXXx"},
+      {"DEUTDEFFXXX123", 12, "DEUTDEFFXXX123", "DEUTDEFFXXX1"},  // pad leaves it, fit cuts it
+      {"", 12, "xxxxxxxxxxxx", "xxxxxxxxxxxx"},
+      {"abc", 3, "abc", "abc"},
+      {"abc", 0, "abc", ""},
+      {"abc", -1, "abc", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PadRight('x', c.s, c.n), c.padded) << c.s << " " << c.n;
+    EXPECT_EQ(FitRight(c.s, c.n, 'x'), c.fitted) << c.s << " " << c.n;
+  }
+}
+
 TEST(JStrUtilsTest, AmountTextToCurrencyReadsStatementAmounts) {
   const struct {
     std::string text;
@@ -86,8 +110,12 @@ TEST(JStrUtilsTest, AmountTextToCurrencyReadsStatementAmounts) {
       {"2147483647,99", 214748364799},
       {"1 000 000,00", 100000000},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
     EXPECT_EQ(AmountTextToCurrency(c.text), rtl::Currency::FromRaw(c.hundredths * 100)) << c.text;
+    rtl::Currency amount;
+    EXPECT_TRUE(TryAmountTextToCurrency(c.text, amount)) << c.text;
+    EXPECT_EQ(amount, rtl::Currency::FromRaw(c.hundredths * 100)) << c.text;
+  }
 }
 
 TEST(JStrUtilsTest, AmountTextToCurrencyRaisesTheIntegerConversionError) {
@@ -104,6 +132,9 @@ TEST(JStrUtilsTest, AmountTextToCurrencyRaisesTheIntegerConversionError) {
       {"", ""},
   };
   for (const auto& c : cases) {
+    rtl::Currency amount = rtl::Currency::FromRaw(7);
+    EXPECT_FALSE(TryAmountTextToCurrency(c.text, amount)) << c.text;
+    EXPECT_EQ(amount, rtl::Currency::FromRaw(7)) << c.text;  // left as it was
     try {
       AmountTextToCurrency(c.text);
       ADD_FAILURE() << c.text << " was read";

@@ -55,6 +55,23 @@ TEST_F(ConvertTest, StrToIntRefusesEverythingElseWithTheRunTimeText) {
     EXPECT_EQ(ErrorOf([&] { StrToInt(text); }), "'" + std::string(text) + "' is not a valid integer value") << text;
 }
 
+TEST_F(ConvertTest, TryStrToIntAnswersWhatStrToIntWouldDo) {
+  for (const char* text : {"0", "  42", "-17", "+5", "-2147483648", "", " ", "12 ", "1,5", "2147483648", "\t5"}) {
+    int32_t value = -99;
+    bool reads = true;
+    int32_t expected = 0;
+    try {
+      expected = StrToInt(text);
+    } catch (const rtl::EConvertError&) {
+      reads = false;
+    }
+    EXPECT_EQ(TryStrToInt(text, value), reads) << text;
+    if (reads) {
+      EXPECT_EQ(value, expected) << text;
+    }
+  }
+}
+
 TEST_F(ConvertTest, StrToInt64CoversSixtyFourBits) {
   EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<int64_t>::max());
   EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<int64_t>::min());
