@@ -20,7 +20,7 @@ using Clock = std::chrono::steady_clock;
 class AcceptEverything : public bank::TDLLBankImportExportPersist {
  public:
   long records = 0;
-  bool ImportLine(std::u16string_view, rtl::TClientDataSet&, std::u16string_view) override {
+  bool ImportLine(std::string_view, rtl::TClientDataSet&, std::string_view) override {
     ++records;
     return true;
   }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int before = dataSet.RecordCount();
     bool accepted = false;
     try {
-      accepted = format.ImportElixirLine(rtl::AnsiToWide(line), dataSet);
+      accepted = format.ImportElixirLine(line, dataSet);
     } catch (const rtl::EConvertError&) {
       return 0;  // the import ends here, without a packet
     }

@@ -44,12 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtl::TClientDataSet& dataSet = module.CdsImportExport;
   dataSet.CreateDataSet();
 
-  const std::u16string wideLine = rtl::AnsiToWide(line);
-  const std::u16string wideWhole = rtl::AnsiToWide(whole);
   for (int round = 0; round < 2; ++round) {  // the second time with what the first left in the reader
     const int before = dataSet.RecordCount();
     try {
-      const bool accepted = reader.ImportLine(wideLine, dataSet, wideWhole);
+      const bool accepted = reader.ImportLine(line, dataSet, whole);
       if (dataSet.State() != rtl::TDataSetState::dsBrowse) std::abort();
       const int added = dataSet.RecordCount() - before;
       if (added < 0 || added > 1 || (!accepted && added != 0)) std::abort();

@@ -21,6 +21,13 @@ bool LooksLikeIso88592(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
 }
 
+// The number of lines of a list's text: every line ends with CR LF.
+int CountLines(std::string_view text) {
+  int count = 0;
+  for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++count;
+  return count;
+}
+
 // Adds an error line; the same result as JoinNonEmpty with CR, without
 // copying the text gathered so far for every refused record.
 void AddErrorLine(std::string& errors, std::string_view line) {
@@ -78,38 +85,51 @@ void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std:
   if (!CheckFileExists(FileName)) return;
 
   TDDLLBankImportExportPersist module;
-  rtl::TStringList& lines = *module.Lines();
   std::string errors;
   try {
-    // The cleaning steps work on the list's text; each one sets the text and
-    // takes it again, which NormalizedText does without building the list.
+    // Each cleaning step sets the list's text and takes it again; the steps
+    // are made on the text itself (NormalizedText gives what the list would
+    // give back), and the record texts are read from the final text, in
+    // which every one of them is followed by CR LF.
     using rtl::TStringList;
     std::string text = TStringList::NormalizedText(rtl::ReadFileBytes(FileName));
     if (text.find('\x01') != std::string::npos) text = TStringList::NormalizedText(rtl::RemoveChar(text, '\x01'));
-    // The text ends every line with CR LF, so deleting the line feeds would
-    // give the same lines again; marking them adds "(x)" to every line but the first.
-    if (MarkLineFeeds == 1) text = TStringList::NormalizedText(rtl::ReplaceAll(text, "\n", "(x)"));
+    // Deleting the line feeds of a text whose lines all end in CR LF gives the
+    // same lines again; marking them puts "(x)" at the start of every line
+    // but the first, and adds a last line "(x)".
+    const bool markLineFeeds = MarkLineFeeds == 1 && !text.empty();
+    const bool separated = !RecordSeparator.empty();
+    if (markLineFeeds && !separated) text = rtl::ReplaceAll(text, "\r\n", "\r\n(x)") + "\r\n";
+    // The ISO bytes are the same before and after the line ends change.
     if (LooksLikeIso88592(text)) {
       IsoToMaz(text);
       MazToWin(text);
     }
     module.CdsImportExport.CreateDataSet();
-    if (!RecordSeparator.empty()) {
-      std::replace(text.begin(), text.end(), '\r', ' ');
-      std::replace(text.begin(), text.end(), '\n', ' ');
-      text = rtl::ReplaceAll(text, RecordSeparator, "\r");
+    if (separated) {
+      // Every CR and LF becomes a blank: each line end of the marked text,
+      // CR LF "(x)", becomes two blanks and "(x)", and its last line "(x)"
+      // with its line end becomes "(x)" and two blanks.
+      if (markLineFeeds) {
+        text = rtl::ReplaceAll(text, "\r\n", "  (x)") + "  ";
+      } else {
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        std::replace(text.begin(), text.end(), '\n', ' ');
+      }
+      rtl::ReplaceInPlace(text, RecordSeparator, "\r");
+      text = TStringList::NormalizedText(std::move(text));
     }
-    lines.SetText(text);
 
-    // The list does not change while the records are parsed, so its text is
-    // made once for all of them.
-    const int count = lines.Count();
-    const std::u16string wholeText = rtl::AnsiToWide(lines.Text());
+    // The whole text is the same for every record: it is handed to all of them.
+    const std::string_view wholeText = text;
+    const int count = CountLines(wholeText);
     const std::string refused = rtl::Utf8ToAnsi("Błędna struktura w lini %d z %d");
+    size_t start = 0;
     for (int i = 0; i < count; ++i) {
-      const std::u16string line = rtl::AnsiToWide(lines[i]);
-      if (!ImportLine(line, module.CdsImportExport, wholeText) && i > 0)
+      const size_t end = wholeText.find("\r\n", start);
+      if (!ImportLine(wholeText.substr(start, end - start), module.CdsImportExport, wholeText) && i > 0)
         AddErrorLine(errors, rtl::Format(refused, {int64_t{i}, int64_t{count}}));
+      start = end + 2;
     }
     XMLData = rtl::AnsiToWide(GetDataSetXML(module.CdsImportExport));
   } catch (...) {
@@ -119,8 +139,8 @@ void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std:
   Errors = rtl::AnsiToWide(JoinNonEmpty(errors.empty() ? "" : rtl::Utf8ToAnsi("Wystąpiły błędy:"), errors, "\r"));
 }
 
-bool TDLLBankImportExportPersist::ImportLine(std::u16string_view /*Line*/, rtl::TClientDataSet& /*dataSet*/,
-                                             std::u16string_view /*WholeText*/) {
+bool TDLLBankImportExportPersist::ImportLine(std::string_view /*Line*/, rtl::TClientDataSet& /*dataSet*/,
+                                             std::string_view /*WholeText*/) {
   return true;
 }
 

@@ -45,8 +45,10 @@ class TDLLBankImportExportPersist {
   virtual void ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors);
   // Parses one record text and appends its record; false when the text is
   // not a valid record. WholeText is the whole text being imported. This
-  // class accepts every text and appends nothing.
-  virtual bool ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText);
+  // class accepts every text and appends nothing. Both texts are 8-bit: every
+  // byte survives the system code page both ways, so the wide strings that
+  // the record texts were once passed as would change nothing but the cost.
+  virtual bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText);
 
   // Members, in declaration order.
   rtl::TClientDataSet* DataSet;

@@ -30,12 +30,9 @@ void ApplyDataSetXML(rtl::TClientDataSet& dataSet, std::string_view xml) {
 }
 
 std::string GetDataSetXML(rtl::TClientDataSet& dataSet) {
-  rtl::TMemoryStream stream;
-  SaveDataSetStream(dataSet, stream);
-  stream.SetPosition(0);
-  std::string xml(static_cast<size_t>(stream.Size() - stream.Position()), '\0');
-  stream.Read(xml.data(), static_cast<int64_t>(xml.size()));
-  return xml;
+  // What SaveDataSetStream writes, without the two copies through a stream:
+  // a packet can be as large as the statement it was read from.
+  return rtl::WriteDataPacket(dataSet);
 }
 
 }  // namespace bank

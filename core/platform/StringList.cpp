@@ -69,7 +69,24 @@ void TStringList::SetText(std::string_view text) {
   }
 }
 
-std::string TStringList::NormalizedText(std::string_view text) {
+namespace {
+
+// Lines that all end in CR LF, no other CR or LF, no NUL: the list's text already.
+bool IsNormalized(std::string_view text) {
+  if (!text.empty() && !text.ends_with("\r\n")) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0' || (c == '\n' && (i == 0 || text[i - 1] != '\r')) || (c == '\r' && text[i + 1] != '\n'))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string TStringList::NormalizedText(std::string whole) {
+  if (IsNormalized(whole)) return whole;
+  std::string_view text = whole;
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   std::string out;

@@ -1,13 +1,25 @@
 #include "platform/Text.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace rtl {
 
 size_t Pos(std::string_view sub, std::string_view s, size_t from) {
-  if (sub.empty() || from == 0 || from > s.size()) return 0;
-  const size_t at = s.find(sub, from - 1);
-  return at == std::string_view::npos ? 0 : at + 1;
+  if (sub.empty() || from == 0 || from > s.size() || sub.size() > s.size() - (from - 1)) return 0;
+  // Statement texts are full of ':' and blanks, the first characters of most
+  // marks: test the second character before calling anything.
+  const char* const begin = s.data();
+  const char* p = begin + (from - 1);
+  const char* const last = begin + (s.size() - sub.size());
+  while (p <= last) {
+    p = static_cast<const char*>(std::memchr(p, sub[0], static_cast<size_t>(last - p) + 1));
+    if (p == nullptr) return 0;
+    if (sub.size() == 1 || (p[1] == sub[1] && std::memcmp(p + 2, sub.data() + 2, sub.size() - 2) == 0))
+      return static_cast<size_t>(p - begin) + 1;
+    ++p;
+  }
+  return 0;
 }
 
 std::string_view Copy(std::string_view s, int64_t index, int64_t count) {
@@ -49,6 +61,35 @@ std::string ReplaceAll(std::string_view s, std::string_view old, std::string_vie
   }
   out.append(s, start);
   return out;
+}
+
+void ReplaceInPlace(std::string& s, std::string_view old, std::string_view with) {
+  if (old.empty()) return;
+  // Positions below count from 0; Pos counts from 1.
+  auto next = [&](size_t from) {
+    const size_t at = Pos(old, s, from + 1);
+    return at == 0 ? std::string::npos : at - 1;
+  };
+  size_t at = next(0);
+  if (at == std::string::npos) return;
+  if (with.size() > old.size()) {
+    s = ReplaceAll(s, old, with);
+    return;
+  }
+  // The text only shrinks: what is written never passes what is still to be read.
+  char* const base = s.data();
+  size_t out = at;
+  size_t in = at;
+  while (at != std::string::npos) {
+    std::memmove(base + out, base + in, at - in);
+    out += at - in;
+    if (!with.empty()) std::memcpy(base + out, with.data(), with.size());
+    out += with.size();
+    in = at + old.size();
+    at = next(in);
+  }
+  std::memmove(base + out, base + in, s.size() - in);
+  s.resize(out + s.size() - in);
 }
 
 std::string RemoveChar(std::string_view s, char c) {

@@ -32,6 +32,9 @@ std::string_view After(std::string_view s, std::string_view mark);
 // the rest after the previous one, so inserted text is never searched again.
 // An empty old leaves s unchanged.
 std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with);
+// ReplaceAll done on the text itself: without a copy when with is not
+// longer than old, which is how record texts are cut dozens of times.
+void ReplaceInPlace(std::string& s, std::string_view old, std::string_view with);
 // Every occurrence of c removed.
 std::string RemoveChar(std::string_view s, char c);
 

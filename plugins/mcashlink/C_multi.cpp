@@ -42,7 +42,7 @@ std::string TMultiCash::BuildElixirLine(rtl::TClientDataSet& dataSet, bool forei
   return bank::BuildElixirLine(dataSet, foreignCurrency, KeepNameLines);
 }
 
-bool TMultiCash::ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view /*WholeText*/) {
+bool TMultiCash::ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view /*WholeText*/) {
   if (RecordSeparator.empty()) return ImportElixirLine(Line, dataSet);
   return ImportStatementChunk(Line, dataSet);
 }

@@ -26,7 +26,7 @@ class TMultiCash : public TDLLBankImportExportPersist {
   void DataSetToList(rtl::TClientDataSet& dataSet) override;
   // One record text of an import: an Elixir-O line while RecordSeparator is
   // empty (always, in this deliverable), otherwise a statement chunk.
-  bool ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText) override;
+  bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) override;
 
   // The Elixir-O line of the current record, with this object's KeepNameLines.
   std::string BuildElixirLine(rtl::TClientDataSet& dataSet, bool foreignCurrency) const;
@@ -38,10 +38,10 @@ class TMultiCash : public TDLLBankImportExportPersist {
   // appends and posts one record; a line of up to four characters is passed
   // over; any other line is refused (false). A payment line whose date or
   // amount does not convert raises rtl::EConvertError.
-  bool ImportElixirLine(std::u16string_view Line, rtl::TClientDataSet& dataSet);
+  bool ImportElixirLine(std::string_view Line, rtl::TClientDataSet& dataSet);
   // A chunk of an MT940 statement cut at RecordSeparator: a credit entry
   // ("CN") becomes a record; other chunks are accepted or refused without one.
-  bool ImportStatementChunk(std::u16string_view Line, rtl::TClientDataSet& dataSet) const;
+  bool ImportStatementChunk(std::string_view Line, rtl::TClientDataSet& dataSet) const;
 
   // YYYYMMDD of the last header line read; when set, it is the date of every
   // payment line read after it.

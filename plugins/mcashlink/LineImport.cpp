@@ -76,9 +76,9 @@ rtl::TDateTime DateOf(std::string_view text) {
 
 }  // namespace
 
-bool TMultiCash::ImportElixirLine(std::u16string_view Line, rtl::TClientDataSet& dataSet) {
+bool TMultiCash::ImportElixirLine(std::string_view Line, rtl::TClientDataSet& dataSet) {
   // Every character of the line is one byte of the 8-bit text, so positions agree.
-  const std::string line = rtl::WideToAnsi(Line);
+  const std::string_view line = Line;
 
   if (const size_t header = rtl::Pos("999,", line); header == 1 || header == 2) {
     HeaderDate = std::string(rtl::Copy(line, 5, 8));
@@ -115,9 +115,9 @@ bool TMultiCash::ImportElixirLine(std::u16string_view Line, rtl::TClientDataSet&
   return true;
 }
 
-bool TMultiCash::ImportStatementChunk(std::u16string_view Line, rtl::TClientDataSet& dataSet) const {
+bool TMultiCash::ImportStatementChunk(std::string_view Line, rtl::TClientDataSet& dataSet) const {
   // The chunk with the separator it was cut at, so that ":61:" is found again.
-  const std::string chunk = RecordSeparator + rtl::WideToAnsi(Line);
+  const std::string chunk = RecordSeparator + std::string(Line);
   if (!rtl::Contains(chunk, ":61:") || !rtl::Contains(chunk, ":86"))
     return rtl::Contains(chunk, ":25:") && rtl::Contains(chunk, "CYC");
   // Only credit entries become records.

@@ -17,7 +17,7 @@ std::string StatementNo;
 
 namespace {
 
-using mt94x::Replace;
+using rtl::ReplaceInPlace;
 using rtl::Contains;
 using rtl::Copy;
 using rtl::Pos;
@@ -25,8 +25,8 @@ using rtl::Pos;
 // A statement-number window: CR shown as "(x)", LF dropped.
 std::string NumberWindow(std::string_view window) {
   std::string S(window);
-  Replace(S, "\r", "(x)");
-  Replace(S, "\n", "");
+  ReplaceInPlace(S, "\r", "(x)");
+  ReplaceInPlace(S, "\n", "");
   return S;
 }
 
@@ -134,7 +134,7 @@ void TMT940::ImportFromFile(std::string_view FileName, std::u16string& XMLData, 
   TDLLBankImportExportPersist::ImportFromFile(FileName, XMLData, Errors);
 }
 
-bool TMT940::ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText) {
+bool TMT940::ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) {
   return ImportStatementLine(Line, dataSet, WholeText);
 }
 
@@ -144,13 +144,13 @@ std::string_view TMT940::DetectSubfieldSeparator(std::string_view Text) const {
   return {};
 }
 
-const std::string* TMT940::ClosingBalanceWindow(std::u16string_view WholeText) {
+const std::string* TMT940::ClosingBalanceWindow(std::string_view WholeText) {
   if (!importing_ || closingFor_ != WholeText.data() || closingForSize_ != WholeText.size()) {
-    const size_t at = WholeText.find(u":62F:");
-    closingFound_ = at != std::u16string_view::npos;
+    const size_t at = WholeText.find(":62F:");
+    closingFound_ = at != std::string_view::npos;
     // 6 characters from the tag's position plus 6: after the tag and the balance's mark.
     const size_t from = at + 6;
-    if (closingFound_) closingWindow_ = from < WholeText.size() ? rtl::WideToAnsi(WholeText.substr(from, 6)) : "";
+    if (closingFound_) closingWindow_ = from < WholeText.size() ? std::string(WholeText.substr(from, 6)) : "";
     closingFor_ = WholeText.data();
     closingForSize_ = WholeText.size();
   }
@@ -171,8 +171,7 @@ const TMT940::RecordFields& TMT940::FieldsOf(rtl::TClientDataSet& dataSet) {
   return fields_;
 }
 
-bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& dataSet,
-                                 std::u16string_view WholeText) {
+bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) {
   LineParse parse;
   std::string& L = parse.L;
 
@@ -180,7 +179,7 @@ bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& 
   // (ConvertCodePage from "lat" to "win", done in place).
   L.reserve(RecordSeparator.size() + Line.size());
   L += RecordSeparator;
-  L += rtl::WideToAnsi(Line);
+  L += Line;
   if (latToWin_.empty()) {
     std::string table(256, '\0');
     for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = static_cast<char>(b);
@@ -261,7 +260,7 @@ bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& 
   // 7. The line-end markers go, except when only a value date was found.
   if (parse.dateState != kValueDateOnly) {
     parse.savedCopy = L;
-    Replace(L, "(x)", "");
+    ReplaceInPlace(L, "(x)", "");
   }
 
   // 8. The payment date and the remarks.
@@ -278,7 +277,7 @@ bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& 
   if (const size_t at = Pos("IPH: XX", L)) I = rtl::UpTo(Copy(L, at + 7, 20), ";");
   if (I.empty()) I = "0";
   if (Contains(I, "00000000") && I[0] != '0') {
-    Replace(I, "00000000", "");
+    ReplaceInPlace(I, "00000000", "");
     const int32_t n = rtl::StrToInt(I);
     fields.kontrIDN->SetAsInteger(n < 1000 ? n : -n);
   } else {
@@ -292,8 +291,8 @@ bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& 
   // 11. The amount window and its sign.
   std::string_view W;
   if (parse.dateState == kValueDateOnly) {
-    Replace(L, "C ", "C_N ");
-    Replace(L, "D ", "D_N ");
+    ReplaceInPlace(L, "C ", "C_N ");
+    ReplaceInPlace(L, "D ", "D_N ");
     const std::string d = rtl::IntToStr(parse.day);
     if (const size_t at = Pos(d + "C", L)) {
       W = Copy(L, at, 17);
@@ -303,9 +302,9 @@ bool TMT940::ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& 
       W = Copy(L, 15, 17);
     }
   } else {
-    Replace(L, "CN ", "C_N ");
-    Replace(L, "DN ", "D_N ");
-    Replace(L, "CNONREF ", "CxNONREF ");
+    ReplaceInPlace(L, "CN ", "C_N ");
+    ReplaceInPlace(L, "DN ", "D_N ");
+    ReplaceInPlace(L, "CNONREF ", "CxNONREF ");
     const std::string_view H = Copy(L, 1, 40);
     if (Contains(H, "DN")) {
       W = Copy(L, Pos("DN", L), 17);

@@ -31,13 +31,13 @@ class TMT940 : public TDLLBankImportExportPersist {
   // Marks line feeds, starts without a statement number, then runs the pipeline.
   void ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors) override;
   // ImportStatementLine.
-  bool ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText) override;
+  bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) override;
 
   // Parses one record text and appends and posts its record. True when the
   // text was accepted, with or without a record; false when it was refused,
   // and then no record is left behind. Conversion errors of the dates and the
   // counterparty identifier are not caught: they end the import.
-  bool ImportStatementLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText);
+  bool ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText);
 
   // The first of '^', '~', '<' and '>' that occurs in Text; empty when none does.
   std::string_view DetectSubfieldSeparator(std::string_view Text) const;
@@ -71,11 +71,11 @@ class TMT940 : public TDLLBankImportExportPersist {
   // The closing balance date window of the whole text; null when it has no
   // ":62F:". The whole text is the same for every record text of one import,
   // so inside ImportFromFile it is looked up once; outside an import, on every call.
-  const std::string* ClosingBalanceWindow(std::u16string_view WholeText);
+  const std::string* ClosingBalanceWindow(std::string_view WholeText);
 
   // What stays the same for all record texts of one import.
   bool importing_ = false;
-  const char16_t* closingFor_ = nullptr;
+  const char* closingFor_ = nullptr;
   size_t closingForSize_ = 0;
   bool closingFound_ = false;
   std::string closingWindow_;

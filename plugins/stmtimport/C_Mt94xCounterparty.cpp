@@ -13,7 +13,7 @@ namespace bank {
 namespace {
 
 using mt94x::RemoveChars;
-using mt94x::Replace;
+using rtl::ReplaceInPlace;
 using mt94x::SubfieldPos;
 using rtl::Contains;
 using rtl::Copy;
@@ -23,8 +23,8 @@ using rtl::Pos;
 // a marker cut by a window.
 void RemoveLineEnds(std::string& text) {
   RemoveChars(text, "\r\n");
-  Replace(text, "(x)", "");
-  Replace(text, "(x", "");
+  ReplaceInPlace(text, "(x)", "");
+  ReplaceInPlace(text, "(x", "");
 }
 
 // An account window of sub-field 38 or 31, up to the next sub-field (or all
@@ -48,7 +48,7 @@ std::string FreeTextAccount(std::string_view L, std::string_view marker, std::st
   const size_t semicolon = window.find(';');
   std::string account(semicolon == std::string_view::npos ? std::string_view{} : window.substr(0, semicolon + 1));
   RemoveChars(account, " ");
-  Replace(account, word, "");
+  ReplaceInPlace(account, word, "");
   if (dropSemicolon) RemoveChars(account, ";");
   return account;
 }
@@ -83,10 +83,10 @@ std::string FallbackTitle(std::string_view L, const std::string& savedCopy, std:
   size_t P = Pos("(x):62", L);
   if (P == 0) P = L.size();
   std::string B = !savedCopy.empty() ? savedCopy : std::string(Copy(L, 1, static_cast<int64_t>(P) - 1));
-  Replace(B, "(x)", "qq");
-  Replace(B, "(x)", "qq");
-  Replace(B, "(x", "qq");
-  Replace(B, "qqqq", "qq");
+  ReplaceInPlace(B, "(x)", "qq");
+  ReplaceInPlace(B, "(x)", "qq");
+  ReplaceInPlace(B, "(x", "qq");
+  ReplaceInPlace(B, "qqqq", "qq");
   B.insert(0, " ");
 
   std::string_view text = B;
@@ -107,8 +107,8 @@ std::string FallbackTitle(std::string_view L, const std::string& savedCopy, std:
   auto cleaned = [&](std::string_view line) {
     std::string out(line);
     if (!J.empty()) {
-      Replace(out, std::string(J) + "62", "");
-      Replace(out, std::string(J) + "33", "");
+      ReplaceInPlace(out, std::string(J) + "62", "");
+      ReplaceInPlace(out, std::string(J) + "33", "");
     }
     return out;
   };
@@ -174,7 +174,7 @@ void TMT940::ReadCounterpartyAccount(LineParse& parse) const {
   // A3. Cleaning.
   std::string cleaned = account.AsString();
   RemoveChars(cleaned, "/\\ -;");
-  Replace(cleaned, "PL", "");
+  ReplaceInPlace(cleaned, "PL", "");
   account.SetAsString(cleaned);
 
   // A4. A card payment, or an account that is not one.
@@ -240,21 +240,21 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
     }
     for (std::string_view code : {"22", "23", "24"}) AppendSubfieldPart(E, L, J, code);
     if (const size_t at = SubfieldPos(E, J, "32"); at >= 3) E.resize(at - 1);
-    if (!J.empty()) Replace(E, J, " ");
-    Replace(E, "  ", " ");
-    Replace(E, "  ", " ");
+    if (!J.empty()) ReplaceInPlace(E, J, " ");
+    ReplaceInPlace(E, "  ", " ");
+    ReplaceInPlace(E, "  ", " ");
     T += E;
-    Replace(T, "C_N ", "CN ");
-    Replace(T, "D_N ", "DN ");
+    ReplaceInPlace(T, "C_N ", "CN ");
+    ReplaceInPlace(T, "D_N ", "DN ");
     title.SetAsString(T);
     info.SetAsString(T);
 
     // T6. The name from sub-fields 32, 33, 62, 63 and 64.
     std::string N;
     for (std::string_view code : {"32", "33", "62", "63", "64"}) AppendSubfieldPart(N, L, J, code);
-    if (!J.empty()) Replace(N, J, " ");
-    Replace(N, "   ", " ");
-    Replace(N, "  ", " ");
+    if (!J.empty()) ReplaceInPlace(N, J, " ");
+    ReplaceInPlace(N, "   ", " ");
+    ReplaceInPlace(N, "  ", " ");
     name.SetAsString(N);
   }
 

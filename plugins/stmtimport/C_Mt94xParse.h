@@ -46,33 +46,6 @@ struct TMT940::LineParse {
 
 namespace mt94x {
 
-// Every occurrence of old in text replaced by with, from left to right,
-// inserted text never searched again (rtl::ReplaceAll), done in place: a
-// record text is searched and cut dozens of times, and a copy for each cut
-// would cost more than the search.
-inline void Replace(std::string& text, std::string_view old, std::string_view with) {
-  size_t at = text.find(old);
-  if (at == std::string::npos || old.empty()) return;
-  if (with.size() > old.size()) {
-    text = rtl::ReplaceAll(text, old, with);
-    return;
-  }
-  // The text only shrinks: what is written never passes what is still to be read.
-  char* const base = text.data();
-  size_t out = at;
-  size_t in = at;
-  while (at != std::string::npos) {
-    std::memmove(base + out, base + in, at - in);
-    out += at - in;
-    if (!with.empty()) std::memcpy(base + out, with.data(), with.size());
-    out += with.size();
-    in = at + old.size();
-    at = text.find(old, in);
-  }
-  std::memmove(base + out, base + in, text.size() - in);
-  text.resize(out + text.size() - in);
-}
-
 // Every character of chars removed from text, in place.
 inline void RemoveChars(std::string& text, std::string_view chars) {
   const CharSet set(chars);

@@ -29,10 +29,9 @@ class ScriptedFormat : public TDLLBankImportExportPersist {
   std::vector<std::string> lines;
   std::vector<std::string> wholeTexts;
 
-  bool ImportLine(std::u16string_view Line, rtl::TClientDataSet& dataSet, std::u16string_view WholeText) override {
-    lines.push_back(rtl::WideToAnsi(Line));
-    if (wholeTexts.empty() || wholeTexts.back() != rtl::WideToAnsi(WholeText))
-      wholeTexts.push_back(rtl::WideToAnsi(WholeText));
+  bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) override {
+    lines.emplace_back(Line);
+    if (wholeTexts.empty() || wholeTexts.back() != WholeText) wholeTexts.emplace_back(WholeText);
     if (!accept(lines.back(), static_cast<int>(lines.size()) - 1)) return false;
     dataSet.Append();
     dataSet.FieldByName("nrdokfin").SetAsString(lines.back());

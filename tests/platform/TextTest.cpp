@@ -36,6 +36,21 @@ TEST(Text, UpToAndAfterAMark) {
   EXPECT_EQ(rtl::After("abc", "TITLE:"), "");
 }
 
+TEST(Text, ReplaceInPlaceGivesWhatReplaceAllGives) {
+  struct Case {
+    std::string_view text, old, with;
+  };
+  const Case cases[] = {
+      {"aaa", "a", "aa"},        {"a  b   c", "  ", " "}, {"x(x)y(x)(x)", "(x)", ""}, {"C D C_N", "C ", "C_N "},
+      {"(x):61:a:61:", ":61:", "\r"}, {"abc", "", "z"},       {"", "a", "b"},            {"qqqqqq", "qqqq", "qq"},
+  };
+  for (const Case& c : cases) {
+    std::string text(c.text);
+    rtl::ReplaceInPlace(text, c.old, c.with);
+    EXPECT_EQ(text, rtl::ReplaceAll(c.text, c.old, c.with)) << c.text << " " << c.old;
+  }
+}
+
 TEST(Text, ReplaceAllNeverRescansInsertedText) {
   EXPECT_EQ(rtl::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
   EXPECT_EQ(rtl::ReplaceAll("a  b   c", "  ", " "), "a b  c");

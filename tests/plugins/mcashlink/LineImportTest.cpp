@@ -76,7 +76,7 @@ class ElixirImport : public testing::Test {
   }
   void TearDown() override { rtl::ResetFormatSettings(); }
 
-  bool Line(std::string_view line) { return format_.ImportElixirLine(rtl::AnsiToWide(line), module_.CdsImportExport); }
+  bool Line(std::string_view line) { return format_.ImportElixirLine(line, module_.CdsImportExport); }
   // The conversion error that the line raises.
   std::string Failure(std::string_view line) {
     try {
@@ -118,7 +118,7 @@ TEST_F(ElixirImport, WhichLinesArePayments) {
     TMultiCash format;
     TDDLLBankImportExportPersist module;
     module.CdsImportExport.CreateDataSet();
-    EXPECT_EQ(format.ImportElixirLine(rtl::AnsiToWide(c.line), module.CdsImportExport), c.accepted) << c.line;
+    EXPECT_EQ(format.ImportElixirLine(c.line, module.CdsImportExport), c.accepted) << c.line;
     EXPECT_EQ(module.CdsImportExport.RecordCount(), static_cast<int>(c.records)) << c.line;
   }
 }
@@ -163,7 +163,7 @@ TEST_F(ElixirImport, CommasInsideQuotedFieldsStayInTheField) {
     TMultiCash format;
     TDDLLBankImportExportPersist module;
     module.CdsImportExport.CreateDataSet();
-    EXPECT_TRUE(format.ImportElixirLine(rtl::AnsiToWide(c.line), module.CdsImportExport)) << c.line;
+    EXPECT_TRUE(format.ImportElixirLine(c.line, module.CdsImportExport)) << c.line;
     EXPECT_EQ(bank::Records(module.CdsImportExport), std::vector<Imported>{c.record}) << c.line;
   }
 }
@@ -213,7 +213,7 @@ TEST_F(ElixirImport, HeaderLines) {
     TMultiCash format;
     TDDLLBankImportExportPersist module;
     module.CdsImportExport.CreateDataSet();
-    EXPECT_TRUE(format.ImportElixirLine(rtl::AnsiToWide(c.line), module.CdsImportExport)) << c.line;
+    EXPECT_TRUE(format.ImportElixirLine(c.line, module.CdsImportExport)) << c.line;
     EXPECT_EQ(format.HeaderDate, c.headerDate) << c.line;
     EXPECT_EQ(module.CdsImportExport.RecordCount(), 0);
   }
@@ -256,7 +256,7 @@ TEST_F(ElixirImport, AmountsAndDates) {
     const std::string line = "110," + c.date + "," + c.amount + R"(,0,0,"A","1","2","3",0,"4","5","51",)";
     std::string result;
     try {
-      format.ImportElixirLine(rtl::AnsiToWide(line), module.CdsImportExport);
+      format.ImportElixirLine(line, module.CdsImportExport);
       const auto records = bank::Records(module.CdsImportExport);
       result = records.at(0).date + " " + records.at(0).amount;
     } catch (const rtl::EConvertError& e) {
@@ -280,10 +280,10 @@ TEST_F(ElixirImport, LineWithoutTheDomesticCode) {
 
 TEST_F(ElixirImport, ImportLineDispatchesOnTheRecordSeparator) {
   auto& ds = module_.CdsImportExport;
-  EXPECT_TRUE(format_.ImportLine(rtl::AnsiToWide(kBankLine), ds, u""));
+  EXPECT_TRUE(format_.ImportLine(kBankLine, ds, ""));
   EXPECT_EQ(ds.RecordCount(), 1);
   format_.RecordSeparator = ":61:";
-  EXPECT_FALSE(format_.ImportLine(rtl::AnsiToWide(kBankLine), ds, u""));  // not a statement chunk
+  EXPECT_FALSE(format_.ImportLine(kBankLine, ds, ""));  // not a statement chunk
   EXPECT_EQ(ds.RecordCount(), 1);
 }
 
@@ -311,7 +311,7 @@ TEST_F(ElixirImport, StatementChunks) {
     TDDLLBankImportExportPersist module;
     auto& ds = module.CdsImportExport;
     ds.CreateDataSet();
-    EXPECT_EQ(format.ImportLine(rtl::AnsiToWide(c.chunk), ds, u""), c.accepted) << c.chunk;
+    EXPECT_EQ(format.ImportLine(c.chunk, ds, ""), c.accepted) << c.chunk;
     if (c.record.empty()) {
       EXPECT_EQ(ds.RecordCount(), 0) << c.chunk;
       continue;

@@ -137,7 +137,7 @@ TEST_F(Mt940Test, RecordTextsWithAnInformationTextBecomeRecords) {
   };
   for (const auto& c : cases) {
     const int before = module.CdsImportExport.RecordCount();
-    EXPECT_EQ(reader.ImportLine(rtl::AnsiToWide(c.line), module.CdsImportExport, u""), c.accepted) << c.line;
+    EXPECT_EQ(reader.ImportLine(c.line, module.CdsImportExport, ""), c.accepted) << c.line;
     EXPECT_NE(module.CdsImportExport.State(), rtl::TDataSetState::dsInsert) << c.line;
     EXPECT_EQ(module.CdsImportExport.RecordCount() - before, c.records) << c.line;
   }
@@ -501,8 +501,8 @@ TEST_F(Mt940Test, OutsideAnImportEachCallReadsItsOwnWholeText) {
   reader.RecordSeparator = ":61:";
   TDDLLBankImportExportPersist module;
   module.CdsImportExport.CreateDataSet();
-  const std::u16string line = u"1001040104DN1,00NTRF  (x):86:X  (x)";
-  for (const char16_t* whole : {u":62F:C100131PLN", u":62F:C100228PLN", u"nothing"}) {
+  const std::string line = "1001040104DN1,00NTRF  (x):86:X  (x)";
+  for (const char* whole : {":62F:C100131PLN", ":62F:C100228PLN", "nothing"}) {
     ASSERT_TRUE(reader.ImportLine(line, module.CdsImportExport, whole));
   }
   module.CdsImportExport.First();
