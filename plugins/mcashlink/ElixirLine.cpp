@@ -24,23 +24,11 @@ constexpr size_t kSortCodeLength = 8;
 constexpr size_t kAccountLength = 34;
 constexpr size_t kBlockPartLength = 35;
 constexpr size_t kExtensionLength = 200;
-constexpr int kWrapWidth = 34;
-
-using Block = std::array<std::string, 4>;
 
 std::string_view Cut(std::string_view piece, size_t length) { return piece.substr(0, length); }
 
 std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
   return dataSet.FieldByName(field).AsString();
-}
-
-// Lines 0 to 3 of a wrapped text; lines the wrap did not give are empty.
-Block WrappedBlock(std::string_view text) {
-  rtl::TStringList lines;
-  WrapWordsSpaced(text, kWrapWidth, lines);
-  Block block;
-  for (int i = 0; i < lines.Count() && i < 4; ++i) block[i] = std::move(lines[i]);
-  return block;
 }
 
 // The amount in whole grosze, without sign, as plain decimal digits: from
@@ -54,7 +42,7 @@ std::string GroszeText(double amount) {
 
 // The beneficiary as one text: name, street, postal code and city joined,
 // double blanks halved, wrapped into lines.
-Block JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
+WrappedText JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
   std::string joined = TextOf(dataSet, "kontrahnazwa");
   joined += ", ";
   joined += TextOf(dataSet, "kontrahulica");
@@ -64,15 +52,15 @@ Block JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
   joined += TextOf(dataSet, "kontrahNazwaMIasta");
   joined = rtl::ReplaceAll(rtl::RemoveChar(joined, '"'), "  ", " ");
   joined += "    ";
-  return WrappedBlock(joined);
+  return WrapBlock(joined);
 }
 
 // The beneficiary kept apart: the name's own first two lines, the street,
 // then postal code and city.
-Block SeparateBeneficiary(rtl::TClientDataSet& dataSet) {
+WrappedText SeparateBeneficiary(rtl::TClientDataSet& dataSet) {
   rtl::TStringList nameLines;
   nameLines.SetText(rtl::RemoveChar(TextOf(dataSet, "kontrahnazwa"), '"'));
-  Block block;
+  WrappedText block;
   for (int i = 0; i < nameLines.Count() && i < 2; ++i) block[i] = std::move(nameLines[i]);
   block[2] = rtl::RemoveChar(TextOf(dataSet, "kontrahulica"), '"');
   std::string place = TextOf(dataSet, "kontrahZipCode");
@@ -88,7 +76,7 @@ void AppendQuoted(std::string& line, std::string_view text) {
   line += '"';
 }
 
-void AppendBlock(std::string& line, const Block& block) {
+void AppendBlock(std::string& line, const WrappedText& block) {
   line += '"';
   for (size_t i = 0; i < block.size(); ++i) {
     if (i > 0) line += '|';
@@ -105,22 +93,22 @@ std::string BuildLine(rtl::TClientDataSet& dataSet, ForeignSwitch foreign, bool 
   const std::string orderingSortCode = BankSortCode(TextOf(dataSet, "NaszeKonto"));
   const std::string orderingAccount = rtl::RemoveChar(TextOf(dataSet, "NaszeKonto"), ' ');
   const std::string beneficiaryAccount = rtl::RemoveChar(TextOf(dataSet, "kontrahNrKonta"), ' ');
-  const Block ordering = [&] {
-    Block block = WrappedBlock(rtl::RemoveChar(TextOf(dataSet, "NaszaNazwa"), '"'));
+  const WrappedText ordering = [&] {
+    WrappedText block = WrapBlock(rtl::RemoveChar(TextOf(dataSet, "NaszaNazwa"), '"'));
     block[2] = TextOf(dataSet, "NaszAdres");
     block[3] = TextOf(dataSet, "NaszZipCode");
     block[3] += ' ';
     block[3] += TextOf(dataSet, "NaszeMiasto");
     return block;
   }();
-  const Block title = [&] {
+  const WrappedText title = [&] {
     std::string text = TextOf(dataSet, "nrdokfin");
     text += ' ';
-    Block block = WrappedBlock(rtl::RemoveChar(text, '"'));
+    WrappedText block = WrapBlock(rtl::RemoveChar(text, '"'));
     for (std::string& part : block) part = rtl::ReplaceAll(part, "  ", " ");
     return block;
   }();
-  const Block beneficiary = keepNameLines ? SeparateBeneficiary(dataSet) : JoinedBeneficiary(dataSet);
+  const WrappedText beneficiary = keepNameLines ? SeparateBeneficiary(dataSet) : JoinedBeneficiary(dataSet);
   const std::string beneficiarySortCode = BankSortCode(TextOf(dataSet, "kontrahbankkonto"));
 
   std::string bankCountry;
@@ -175,6 +163,14 @@ std::string BuildLine(rtl::TClientDataSet& dataSet, ForeignSwitch foreign, bool 
 }
 
 }  // namespace
+
+WrappedText WrapBlock(std::string_view Text) {
+  rtl::TStringList lines;
+  WrapWordsSpaced(Text, 34, lines);
+  WrappedText block;
+  for (int i = 0; i < lines.Count() && i < 4; ++i) block[i] = std::move(lines[i]);
+  return block;
+}
 
 void WrapWordsSpaced(std::string_view Text, int Width, rtl::TStringList& Lines) {
   std::string spaced;

@@ -5,6 +5,7 @@
 // statement reader's class.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,12 @@ void WrapWordsSpaced(std::string_view Text, int Width, rtl::TStringList& Lines);
 // fields WalutaStr and SWIFTKlienta. keepNameLines on: the beneficiary block
 // keeps the name's own lines and the street, postal code and city apart
 // instead of joining and wrapping them.
+// Lines 0 to 3 of Text wrapped by WrapWordsSpaced at width 34 with four
+// empty lines added, as both payment builders wrap their text blocks: the
+// lines the wrap did not give are empty, and the rest is dropped.
+using WrappedText = std::array<std::string, 4>;
+WrappedText WrapBlock(std::string_view Text);
+
 std::string BuildElixirLine(rtl::TClientDataSet& dataSet, bool foreignCurrency, bool keepNameLines);
 
 // The statement reader's builder: the same line as BuildElixirLine with the

@@ -16,30 +16,17 @@
 namespace bank {
 namespace {
 
-constexpr int kWrapWidth = 34;
 // The bank identifiers of the message's basic header are 12 characters, filled with "x".
 constexpr int kBankCodeLength = 12;
 constexpr std::string_view kLineEnd = "\r\n";
-
-using Wrapped = std::array<std::string, 4>;
 
 std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
   return dataSet.FieldByName(field).AsString();
 }
 
-// Lines 0 to 3 of the text wrapped at 34; lines the wrap did not give are
-// empty. Nothing is cut: a long word stands whole on its line.
-Wrapped Wrap(std::string_view text) {
-  rtl::TStringList lines;
-  WrapWordsSpaced(text, kWrapWidth, lines);
-  Wrapped wrapped;
-  for (int i = 0; i < lines.Count() && i < 4; ++i) wrapped[i] = std::move(lines[i]);
-  return wrapped;
-}
-
 // Line 1 after its tag, then lines 2 to 4 where they are not empty, each
 // on a text line of its own.
-void AppendWrapped(std::string& message, std::string_view tag, const Wrapped& wrapped) {
+void AppendWrapped(std::string& message, std::string_view tag, const WrappedText& wrapped) {
   message.append(tag).append(wrapped[0]);
   for (size_t i = 1; i < wrapped.size(); ++i)
     if (!wrapped[i].empty()) message.append(kLineEnd).append(wrapped[i]);
@@ -72,7 +59,7 @@ void TMultiCash::AddControlHeader(rtl::TClientDataSet& dataSet, double sum) {
   Lines.Add(":03:" + rtl::IntToStr(dataSet.RecordCount()));
   Lines.Add(":04:");
 
-  const Wrapped lines = Wrap(rtl::RemoveChar(PolishToAscii(OrderingParty(dataSet)), '"'));
+  const WrappedText lines = WrapBlock(rtl::RemoveChar(PolishToAscii(OrderingParty(dataSet)), '"'));
   // Every line of the item ends with its own CR LF, so the file shows an
   // empty line before :07:.
   std::string item = ":05:";
@@ -94,7 +81,7 @@ std::string TMultiCash::BuildSwiftMessage(rtl::TClientDataSet& dataSet) const {
   if (currency.empty()) currency = "PLN";
   const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
   const std::string amount = MessageAmount(dataSet.FieldByName("CPozostalo").AsFloat());
-  const Wrapped ordering = Wrap(rtl::RemoveChar(PolishToAscii(OrderingParty(dataSet) + ' '), '"'));
+  const WrappedText ordering = WrapBlock(rtl::RemoveChar(PolishToAscii(OrderingParty(dataSet) + ' '), '"'));
   std::string orderingAccount = StripAccount(TextOf(dataSet, "NaszeKonto"));
   if (const size_t pl = orderingAccount.find("PL"); pl != std::string::npos) orderingAccount.erase(pl, 2);
   const std::string secondAmount = MessageAmount(dataSet.FieldByName("CPozostalo").AsFloat());
@@ -104,15 +91,15 @@ std::string TMultiCash::BuildSwiftMessage(rtl::TClientDataSet& dataSet) const {
   const std::string bic = TextOf(dataSet, "SWIFTKlienta");
   const std::string beneficiaryAccount = StripAccount(TextOf(dataSet, "kontrahbankkonto"));
   // The beneficiary keeps its Polish letters; the postal code is not part of it.
-  const Wrapped beneficiary = [&] {
+  const WrappedText beneficiary = [&] {
     std::string text = TextOf(dataSet, "kontrahnazwa");
     text += ' ';
     text += TextOf(dataSet, "kontrahulica");
     text += ' ';
     text += TextOf(dataSet, "kontrahNazwaMiasta");
-    return Wrap(rtl::RemoveChar(text, '"'));
+    return WrapBlock(rtl::RemoveChar(text, '"'));
   }();
-  const Wrapped title = Wrap(rtl::RemoveChar(PolishToAscii(TextOf(dataSet, "nrdokfin")), '"'));
+  const WrappedText title = WrapBlock(rtl::RemoveChar(PolishToAscii(TextOf(dataSet, "nrdokfin")), '"'));
   std::string charges = TextOf(dataSet, "OplatyKosztow");
   if (charges.empty()) charges = "BN1";
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/D_DLLBankImportExportPersist.h"
+#include "plugins/mcashlink/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -22,58 +23,11 @@ using rtl::TFieldType;
 
 std::string Ansi(std::string_view utf8) { return rtl::Utf8ToAnsi(utf8); }
 
-// The fields as a host's packet declares them: the 25 transfer fields and the
-// packet-only fields that the line reads. Hosts declare their own widths; the
-// title is declared wide here so that long titles reach the wrap.
-void DefineFields(TClientDataSet& ds, const std::vector<std::string>& without = {}) {
-  auto left_out = [&](std::string_view name) {
-    for (const std::string& w : without)
-      if (rtl::SameText(w, name)) return true;
-    return false;
-  };
-  const TDDLLBankImportExportPersist module;
-  for (const rtl::TFieldDef& def : module.CdsImportExport.FieldDefs())
-    if (!left_out(def.Name)) ds.FieldDefs().Add(def.Name, def.DataType, def.Name == "nrdokfin" ? 250 : def.Size);
-  for (const char* name : {"ISOKrajBanku", "WalutaStr", "SWIFTKlienta"})
-    if (!left_out(name)) ds.FieldDefs().Add(name, TFieldType::ftString, 200);
-  ds.CreateDataSet();
-}
+using test::Payment;
+using test::kDomesticLine;
 
-// One payment: texts in UTF-8 by field name, as the host would send them.
-struct Payment {
-  double amount = 1234.56;
-  std::optional<rtl::TDateTime> date = rtl::EncodeDate(2024, 1, 31);
-  std::map<std::string, std::string> texts = {
-      {"NaszeKonto", "PL61 1090 1014 0000 0712 1981 2874"},
-      {"kontrahNrKonta", "27 1140 2004 0000 3002 0135 5387"},
-      {"kontrahbankkonto", "27 1140 2004 0000 3002 0135 5387"},
-      {"NaszaNazwa", "FIRMA ABC"},
-      {"NaszAdres", "ul. Długa 5"},
-      {"NaszZipCode", "00-950"},
-      {"NaszeMiasto", "Warszawa"},
-      {"nrdokfin", "FV 12/2007"},
-      {"kontrahnazwa", "Jan Kowalski"},
-      {"kontrahulica", "ul. Polna 1"},
-      {"kontrahZipcode", "00-001"},
-      {"kontrahNazwaMiasta", "Warszawa"},
-  };
-};
-
-// Appends the payment, setting only the fields the data set has.
-void Append(TClientDataSet& ds, const Payment& payment) {
-  ds.Append();
-  if (rtl::TField* f = ds.FindField("CPozostalo")) f->SetAsFloat(payment.amount);
-  if (rtl::TField* f = ds.FindField("dataplatnosci"); f && payment.date) f->SetAsDateTime(*payment.date);
-  for (const auto& [name, value] : payment.texts)
-    if (rtl::TField* f = ds.FindField(name)) f->SetAsString(Ansi(value));
-  ds.Post();
-}
-
-// The line of the payment above, as the bank receives it.
-constexpr std::string_view kTypicalLine =
-    R"(110,20240131,123456,10901014,0,"PL61109010140000071219812874","27114020040000300201355387",)"
-    R"("FIRMA ABC   ||ul. Dluga 5|00-950 Warszawa","Jan Kowalski, ul. Polna 1, 00-001|Warszawa   ||",)"
-    R"(0,11402004,"FV 12/2007  |||","","","51")";
+using test::AppendPayment;
+using test::DefinePacketFields;
 
 class ElixirLineTest : public testing::Test {
  protected:
@@ -86,13 +40,13 @@ class ElixirLineTest : public testing::Test {
   std::string Line(const Payment& payment, bool foreign = false, bool keepNameLines = false,
                    const std::vector<std::string>& without = {}) {
     TClientDataSet ds;
-    DefineFields(ds, without);
-    Append(ds, payment);
+    DefinePacketFields(ds, without);
+    AppendPayment(ds, payment);
     return BuildElixirLine(ds, foreign, keepNameLines);
   }
 };
 
-TEST_F(ElixirLineTest, TypicalPayment) { EXPECT_EQ(Line(Payment{}), kTypicalLine); }
+TEST_F(ElixirLineTest, TypicalPayment) { EXPECT_EQ(Line(Payment::Domestic()), kDomesticLine); }
 
 TEST_F(ElixirLineTest, Amounts) {
   const struct {
@@ -113,17 +67,17 @@ TEST_F(ElixirLineTest, Amounts) {
       {-1e20, "100000000000000"},
   };
   for (const auto& c : cases) {
-    Payment p;
+    Payment p = Payment::Domestic();
     p.amount = c.amount;
-    const std::string expected = std::string(kTypicalLine).replace(13, 6, c.grosze);
+    const std::string expected = std::string(kDomesticLine).replace(13, 6, c.grosze);
     EXPECT_EQ(Line(p), expected) << c.amount;
   }
 }
 
 TEST_F(ElixirLineTest, NullDateIsDayZero) {
-  Payment p;
+  Payment p = Payment::Domestic();
   p.date.reset();
-  EXPECT_EQ(Line(p), std::string(kTypicalLine).replace(4, 8, "18991230"));
+  EXPECT_EQ(Line(p), std::string(kDomesticLine).replace(4, 8, "18991230"));
 }
 
 // Whole lines for the cases of the text fields: each changes the typical
@@ -139,7 +93,7 @@ TEST_F(ElixirLineTest, TextFields) {
     std::string line;
   } cases[] = {
       {"ordering name ending in a blank", [](Payment& p) { p.texts["NaszaNazwa"] = "FIRMA ABC "; },
-       std::string(kTypicalLine)},
+       std::string(kDomesticLine)},
       {"empty ordering name", [](Payment& p) { p.texts["NaszaNazwa"] = ""; },
        R"(110,20240131,123456,10901014,0,"PL61109010140000071219812874","27114020040000300201355387",)"
        R"("   ||ul. Dluga 5|00-950 Warszawa","Jan Kowalski, ul. Polna 1, 00-001|Warszawa   ||",)"
@@ -176,7 +130,7 @@ TEST_F(ElixirLineTest, TextFields) {
        R"(110,20240131,123456,10901014,0,"PL61109010140000071219812874","27114020040000300201355387",)"
        R"("FIRMA ABC   ||ul. Dluga 5|00-950 Warszawa","Jan Kowalski, ul. Polna 1, 00-001|Warszawa   ||",)"
        R"(0,11402004,"ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678|  ||","","","51")"},
-      {"title with quotes", [](Payment& p) { p.texts["nrdokfin"] = R"(FV "12"/2007)"; }, std::string(kTypicalLine)},
+      {"title with quotes", [](Payment& p) { p.texts["nrdokfin"] = R"(FV "12"/2007)"; }, std::string(kDomesticLine)},
       {"title beyond four lines", [&](Payment& p) { p.texts["nrdokfin"] = manyWords; },
        R"(110,20240131,123456,10901014,0,"PL61109010140000071219812874","27114020040000300201355387",)"
        R"("FIRMA ABC   ||ul. Dluga 5|00-950 Warszawa","Jan Kowalski, ul. Polna 1, 00-001|Warszawa   ||",)"
@@ -248,7 +202,7 @@ TEST_F(ElixirLineTest, TextFields) {
        R"(0,Zolw1140,"Oplata § 5 SCN  |||","","","51")"},
   };
   for (const auto& c : cases) {
-    Payment p;
+    Payment p = Payment::Domestic();
     c.change(p);
     EXPECT_EQ(Line(p), Ansi(c.line)) << c.name;
   }
@@ -286,7 +240,7 @@ TEST_F(ElixirLineTest, KeepNameLines) {
        "||| "},
   };
   for (const auto& c : cases) {
-    Payment p;
+    Payment p = Payment::Domestic();
     c.change(p);
     const std::string expected =
         R"(110,20240131,123456,10901014,0,"PL61109010140000071219812874","27114020040000300201355387",)"
@@ -298,7 +252,7 @@ TEST_F(ElixirLineTest, KeepNameLines) {
 
 TEST_F(ElixirLineTest, ForeignCurrencyExtension) {
   rtl::SetClock([] { return rtl::EncodeDate(2024, 1, 31) + rtl::EncodeTime(14, 5, 9, 120); });
-  const std::string foreignLine = "410" + std::string(kTypicalLine).substr(3);
+  const std::string foreignLine = "410" + std::string(kDomesticLine).substr(3);
   const struct {
     const char* name;
     std::function<void(Payment&)> change;
@@ -317,7 +271,8 @@ TEST_F(ElixirLineTest, ForeignCurrencyExtension) {
          p.texts["SWIFTKlienta"] = "DEUTDEFFXXX";
        },
        R"(,"REF:20240131140509|WAL:EUR;  KURSBRE:T;PL|PL/SDEUTDEFFXXX|PL")"},
-      {"empty currency and BIC", [](Payment&) {}, R"(,"REF:20240131140509|WAL:;  KURSBRE:T;PL|PL/S|PL")"},
+      {"empty currency and BIC", [](Payment& p) { p.texts["WalutaStr"] = ""; },
+       R"(,"REF:20240131140509|WAL:;  KURSBRE:T;PL|PL/S|PL")"},
       // Cut to 200 characters, closing quote and all.
       {"cut to 200",
        [](Payment& p) {
@@ -329,19 +284,19 @@ TEST_F(ElixirLineTest, ForeignCurrencyExtension) {
        R"(,"REF:20240131140509|WAL:ZL;  KURSBRE:T;PL|PL/S|PL")"},
   };
   for (const auto& c : cases) {
-    Payment p;
+    Payment p = Payment::Domestic();
     c.change(p);
     EXPECT_EQ(Line(p, true), foreignLine + c.extension) << c.name;
   }
 }
 
 TEST_F(ElixirLineTest, SwitchOffWritesNoExtensionAndNoBankCountry) {
-  Payment p;
+  Payment p = Payment::Domestic();
   p.texts["ISOKrajBanku"] = "DE";
   p.texts["WalutaStr"] = "EUR";
-  EXPECT_EQ(Line(p), kTypicalLine);
+  EXPECT_EQ(Line(p), kDomesticLine);
   // The currency and the BIC are read only with the switch on.
-  EXPECT_EQ(Line(Payment{}, false, false, {"WalutaStr", "SWIFTKlienta"}), kTypicalLine);
+  EXPECT_EQ(Line(Payment::Domestic(), false, false, {"WalutaStr", "SWIFTKlienta"}), kDomesticLine);
 }
 
 // The bank country is read for every line: a packet without it fails even
@@ -349,8 +304,8 @@ TEST_F(ElixirLineTest, SwitchOffWritesNoExtensionAndNoBankCountry) {
 // reads it and gives the same line.
 TEST_F(ElixirLineTest, PacketWithoutBankCountry) {
   TClientDataSet ds;
-  DefineFields(ds, {"ISOKrajBanku", "WalutaStr", "SWIFTKlienta"});
-  Append(ds, Payment{});
+  DefinePacketFields(ds, {"ISOKrajBanku", "WalutaStr", "SWIFTKlienta"});
+  AppendPayment(ds, Payment::Domestic());
   for (bool foreign : {false, true}) {
     try {
       BuildElixirLine(ds, foreign, false);
@@ -359,7 +314,7 @@ TEST_F(ElixirLineTest, PacketWithoutBankCountry) {
       EXPECT_EQ(e.Message(), "Field 'ISOKrajBanku' not found");
     }
   }
-  EXPECT_EQ(BuildStatementElixirLine(ds, false), kTypicalLine);
+  EXPECT_EQ(BuildStatementElixirLine(ds, false), kDomesticLine);
 }
 
 // Each field is read before every later one: without the fields from one
@@ -379,8 +334,8 @@ TEST_F(ElixirLineTest, FirstMissingFieldReported) {
     for (bool keepNameLines : {false, true}) {
       for (size_t k = 0; k < order.size(); ++k) {
         TClientDataSet ds;
-        DefineFields(ds, std::vector<std::string>(order.begin() + static_cast<std::ptrdiff_t>(k), order.end()));
-        Append(ds, Payment{});
+        DefinePacketFields(ds, std::vector<std::string>(order.begin() + static_cast<std::ptrdiff_t>(k), order.end()));
+        AppendPayment(ds, Payment::Domestic());
         std::string failure = "(nothing raised)";
         try {
           if (builder == kStatement)
@@ -399,19 +354,19 @@ TEST_F(ElixirLineTest, FirstMissingFieldReported) {
 
 TEST_F(ElixirLineTest, ReadsTheCurrentRecordAndLeavesIt) {
   TClientDataSet ds;
-  DefineFields(ds);
-  Payment first, second;
+  DefinePacketFields(ds);
+  Payment first = Payment::Domestic(), second = Payment::Domestic();
   first.amount = 1;
   second.texts["nrdokfin"] = "FV 12/2007";
-  Append(ds, first);
-  Append(ds, second);
+  AppendPayment(ds, first);
+  AppendPayment(ds, second);
   ds.First();
   ds.Next();
-  EXPECT_EQ(BuildElixirLine(ds, false, false), kTypicalLine);
+  EXPECT_EQ(BuildElixirLine(ds, false, false), kDomesticLine);
   EXPECT_EQ(ds.RecNo(), 2);
-  EXPECT_EQ(BuildElixirLine(ds, false, false), kTypicalLine);  // nothing kept between calls
+  EXPECT_EQ(BuildElixirLine(ds, false, false), kDomesticLine);  // nothing kept between calls
   ds.First();
-  EXPECT_EQ(BuildElixirLine(ds, false, false), std::string(kTypicalLine).replace(13, 6, "100"));
+  EXPECT_EQ(BuildElixirLine(ds, false, false), std::string(kDomesticLine).replace(13, 6, "100"));
 }
 
 TEST_F(ElixirLineTest, WrapWordsSpacedKeepsTheLastWord) {
