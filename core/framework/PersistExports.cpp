@@ -11,8 +11,9 @@ void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* 
   RequireVariable(XMLData, "XMLData");
   RequireVariable(Errors, "Errors");
   StoreWide(Errors, u"");
-  const std::u16string before = CopyWide(*XMLData);
-  std::u16string packet = before;
+  // The pipeline sets the packet only once it is ready, and a packet is never
+  // empty: an empty one here means the caller's value stays.
+  std::u16string packet;
   std::u16string errors;
   try {
     format.ImportFromFile(rtl::WideToAnsi(CopyWide(FileName)), packet, errors);
@@ -20,7 +21,7 @@ void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* 
     StoreWide(Errors, errors);
     throw;
   }
-  if (packet != before) StoreWide(XMLData, packet);
+  if (!packet.empty()) StoreWide(XMLData, packet);
   StoreWide(Errors, errors);
 }
 
