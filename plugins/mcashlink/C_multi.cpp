@@ -1,6 +1,6 @@
 #include "mcashlink/C_multi.h"
 
-#include "mcashlink/ElixirLine.h"
+#include "formats/ElixirLine.h"
 
 namespace bank {
 

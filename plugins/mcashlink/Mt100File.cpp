@@ -7,11 +7,11 @@
 #include "lib/JStrUtils.h"
 #include "lib/Rounding.h"
 #include "mcashlink/C_multi.h"
-#include "mcashlink/ElixirLine.h"
+#include "formats/ElixirLine.h"
 #include "platform/Convert.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
-#include "stmtimport/StatementText.h"
+#include "formats/StatementText.h"
 
 namespace bank {
 namespace {

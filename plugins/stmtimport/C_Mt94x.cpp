@@ -3,13 +3,13 @@
 #include "lib/DataSetGuards.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
-#include "mcashlink/ElixirLine.h"
+#include "formats/ElixirLine.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "stmtimport/C_Mt94xParse.h"
-#include "stmtimport/StatementText.h"
+#include "formats/StatementText.h"
 
 namespace bank {
 

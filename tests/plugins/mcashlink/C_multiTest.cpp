@@ -16,7 +16,7 @@
 #include "platform/Files.h"
 #include "platform/MessageSink.h"
 #include "platform/Regional.h"
-#include "plugins/mcashlink/Payments.h"
+#include "formats/Payments.h"
 
 namespace bank {
 namespace {

@@ -9,7 +9,7 @@
 #include "mcashlink/C_multi.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
-#include "plugins/mcashlink/Payments.h"
+#include "formats/Payments.h"
 
 namespace bank {
 namespace {

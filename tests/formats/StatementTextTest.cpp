@@ -1,4 +1,4 @@
-#include "stmtimport/StatementText.h"
+#include "formats/StatementText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stmtimport/StatementText.h"
+#include "formats/StatementText.h"
 
 #include "lib/JPolish.h"
 #include "platform/Exceptions.h"

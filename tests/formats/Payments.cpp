@@ -1,4 +1,4 @@
-#include "plugins/mcashlink/Payments.h"
+#include "formats/Payments.h"
 
 #include "framework/D_DLLBankImportExportPersist.h"
 #include "platform/CodePage.h"

@@ -1,4 +1,4 @@
-#include "mcashlink/ElixirLine.h"
+#include "formats/ElixirLine.h"
 
 #include <array>
 #include <charconv>
@@ -8,7 +8,7 @@
 #include "platform/Convert.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
-#include "stmtimport/StatementText.h"
+#include "formats/StatementText.h"
 
 namespace bank {
 namespace {

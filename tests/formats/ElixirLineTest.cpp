@@ -1,4 +1,4 @@
-#include "mcashlink/ElixirLine.h"
+#include "formats/ElixirLine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "framework/D_DLLBankImportExportPersist.h"
-#include "plugins/mcashlink/Payments.h"
+#include "formats/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
