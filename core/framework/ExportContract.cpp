@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/Files.h"
 
 namespace bank {
 namespace {
@@ -96,6 +97,8 @@ std::u16string CopyWide(BSTR value) {
   if (value == nullptr) return {};
   return std::u16string(value, SysStringLen(value));
 }
+
+std::string CopyFileName(BSTR value) { return rtl::FileNameFromWide(CopyWide(value)); }
 
 void RequireVariable(const void* variable, std::string_view what) {
   if (variable == nullptr) throw rtl::Exception("The result variable " + std::string(what) + " is missing");

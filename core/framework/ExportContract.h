@@ -54,6 +54,9 @@ const std::string& LastFailure() noexcept;
 
 // Wide strings by value: the plug-in works on its own copy.
 std::u16string CopyWide(BSTR value);
+// A file name by value: its 1250 form, which reaches no file when a
+// character of it has none (rtl::FileNameFromWide).
+std::string CopyFileName(BSTR value);
 // Wide strings by reference: the old value is released with the system
 // allocator and a new one (null for the empty text) stored. Raises when the
 // variable itself is missing or the allocator has no memory.

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "framework/ExportContract.h"
-#include "platform/CodePage.h"
 
 namespace bank {
 
@@ -16,7 +15,7 @@ void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* 
   std::u16string packet;
   std::u16string errors;
   try {
-    format.ImportFromFile(rtl::WideToAnsi(CopyWide(FileName)), packet, errors);
+    format.ImportFromFile(CopyFileName(FileName), packet, errors);
   } catch (...) {
     StoreWide(Errors, errors);
     throw;
@@ -27,7 +26,7 @@ void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* 
 
 void WriteToFileWith(TDLLBankImportExportPersist& format, BSTR XMLData, BSTR FileName) {
   format.LoadFromXML(CopyWide(XMLData));
-  format.SaveToFile(rtl::WideToAnsi(CopyWide(FileName)));
+  format.SaveToFile(CopyFileName(FileName));
 }
 
 }  // namespace bank

@@ -13,7 +13,7 @@ bool CheckFileExists(std::string_view FileName) {
   if (rtl::FileExists(FileName)) return true;
   std::string text = rtl::Utf8ToAnsi("Nie odnaleziono pliku ");
   text += "\r\n\"";
-  text += FileName;
+  text += rtl::DisplayFileName(FileName);
   text += '"';
   if (UserDialogs)
     UserDialogs->ShowMessageText(text);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -37,7 +39,56 @@ class Descriptor {
 // An empty name, or one with a NUL inside, names no file.
 bool Nameable(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
 
+[[noreturn]] void CannotCreate(std::string_view name) {
+  throw EFCreateError(Format("Cannot create file %s", {DisplayFileName(name)}));
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// A new, empty file beside path that no other file had: its descriptor, and its path in temp.
+int CreateTemporaryBeside(const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  // A name that fills the folder's limit still leaves room for the suffix.
+  const std::string leaf = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 200);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = folder + "." + leaf + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    // The mode that creating the file itself would have given (the umask applies).
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
 }  // namespace
+
+std::string FileNameFromWide(std::u16string_view name) {
+  std::string out(name.size(), '\0');
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = WideCharToAnsi(name[i]);
+    out[i] = (c == '?' && name[i] != u'?') ? '\0' : c;
+  }
+  return out;
+}
+
+std::string DisplayFileName(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (c == '\0') c = '?';
+  return out;
+}
 
 bool FileExists(std::string_view name) {
   if (!Nameable(name)) return false;
@@ -50,7 +101,7 @@ std::string ReadFileBytes(std::string_view name) {
   Descriptor fd(Nameable(name) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1);
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
-    throw EFOpenError(Format("Cannot open file %s", {name}));
+    throw EFOpenError(Format("Cannot open file %s", {DisplayFileName(name)}));
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[1 << 16];
@@ -59,7 +110,7 @@ std::string ReadFileBytes(std::string_view name) {
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
-      throw EFOpenError(Format("Cannot open file %s", {name}));
+      throw EFOpenError(Format("Cannot open file %s", {DisplayFileName(name)}));
     }
     bytes.append(buffer, static_cast<size_t>(got));
   }
@@ -67,19 +118,41 @@ std::string ReadFileBytes(std::string_view name) {
 }
 
 void WriteFileBytes(std::string_view name, std::string_view bytes) {
-  const std::string path = AnsiToUtf8(name);
-  Descriptor fd(Nameable(name) ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1);
-  if (fd.get() < 0) throw EFCreateError(Format("Cannot create file %s", {name}));
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throw EWriteError("Stream write error");
+  if (!Nameable(name) || name.back() == '/') CannotCreate(name);
+  std::string path = AnsiToUtf8(name);
+  // Through a symbolic link to the file it names, as writing through it would go.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    if (char* target = ::realpath(path.c_str(), nullptr)) {
+      path = target;
+      std::free(target);
     }
-    done += static_cast<size_t>(put);
   }
-  if (!fd.Close()) throw EWriteError("Stream write error");
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) CannotCreate(name);
+
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a pipe has no old content to keep, and must not be replaced by a file.
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (fd.get() < 0) CannotCreate(name);
+    if (!WriteAll(fd.get(), bytes) || !fd.Close()) throw EWriteError("Stream write error");
+    return;
+  }
+
+  std::string temp;
+  Descriptor fd(CreateTemporaryBeside(path, temp));
+  if (fd.get() < 0) CannotCreate(name);
+  // The replaced file's permissions stay.
+  if (exists) (void)::fchmod(fd.get(), st.st_mode & 07777);
+  const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.Close();
+  if (!written) {
+    ::unlink(temp.c_str());
+    throw EWriteError("Stream write error");
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    CannotCreate(name);
+  }
 }
 
 }  // namespace rtl

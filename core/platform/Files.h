@@ -9,12 +9,23 @@ namespace rtl {
 
 constexpr char PathDelim = '/';
 
+// The 1250 name of a file that the host names in a wide string. A character
+// that 1250 cannot show makes a name that reaches no file: it becomes NUL,
+// which every function here refuses, where the usual '?' in its place would
+// name another file.
+std::string FileNameFromWide(std::u16string_view name);
+// A name as messages show it: a NUL shown as '?'.
+std::string DisplayFileName(std::string_view name);
+
 // True for an existing file that is not a directory.
 bool FileExists(std::string_view name);
 // All bytes of a file; raises EFOpenError "Cannot open file %s".
 std::string ReadFileBytes(std::string_view name);
 // Creates or replaces a file with the bytes; raises EFCreateError "Cannot
-// create file %s", or EWriteError when the bytes cannot all be written.
+// create file %s", or EWriteError when the bytes cannot all be written. The
+// bytes go to a new file in the same folder, which replaces the named one
+// only once all of them are written: a write that fails leaves the old file
+// as it was and no new file behind. A device or pipe is written directly.
 void WriteFileBytes(std::string_view name, std::string_view bytes);
 
 }  // namespace rtl

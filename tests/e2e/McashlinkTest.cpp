@@ -145,6 +145,25 @@ TEST(Mcashlink, ExportFailuresAndFileMessages) {
   EXPECT_EQ(run.err, "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n");
 }
 
+// A name with a character outside Windows-1250 cannot be reached: the export
+// fails its saving step and the import does not find the file. Nothing is
+// written, above all not "?????.txt", which the usual '?' would name.
+TEST(Mcashlink, NamesOutsideTheCodePageReachNoFile) {
+  const e2e::TempDir dir;
+  e2e::WriteFile(dir.File("?????.txt"), "the user's own file");
+  auto run = RunHost({"export", "mcashlink", kSamples + "/payments-pln.xml", dir.File("Отчёт.txt")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Отчёт.txt")));
+  EXPECT_EQ(e2e::ReadFile(dir.File("?????.txt")), "the user's own file");
+
+  e2e::WriteFile(dir.File("Отчёт.txt"), e2e::ReadFile(kSamples + "/elixir-from-bank.txt"));
+  run = RunHost({"import", "mcashlink", dir.File("Отчёт.txt"), "-o", dir.File("packet.xml")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "Nie odnaleziono pliku \n\"" + dir.File("?????.txt") + "\"\n");
+  EXPECT_EQ(e2e::ReadFile(dir.File("packet.xml")), "");  // no packet came back
+}
+
 TEST(Mcashlink, ImportFailuresAndRefusedLines) {
   const e2e::TempDir dir;
   const std::string payment = R"(110,20240131,100,0,0,"A","1","2","3",0,"4","5","51","")";

@@ -1,10 +1,15 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -59,6 +64,88 @@ TEST_F(Files, MissingFilesFoldersAndEmptyNames) {
     EXPECT_EQ(e.Message(), "Cannot create file " + Name("no/such/folder.txt"));
   }
   EXPECT_THROW(rtl::WriteFileBytes("", "x"), rtl::EFCreateError);
+}
+
+// What the folder holds besides the named files: nothing may stay behind.
+std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(Files, NamesWithCharactersOutside1250ReachNoFile) {
+  // "Отчёт.txt" would be "?????.txt" with the usual '?': another file.
+  const std::string name = rtl::FileNameFromWide(rtl::Utf8ToWide(dir_.string() + "/Отчёт.txt"));
+  const std::string question = Name("?????.txt");
+  rtl::WriteFileBytes(question, "old");
+  EXPECT_FALSE(rtl::FileExists(name));
+  EXPECT_THROW(rtl::ReadFileBytes(name), rtl::EFOpenError);
+  try {
+    rtl::WriteFileBytes(name, "new");
+    FAIL();
+  } catch (const rtl::EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file " + question);  // shown as the system shows it
+  }
+  EXPECT_EQ(rtl::ReadFileBytes(question), "old");
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"?????.txt"});
+  // Polish letters and a real '?' convert exactly.
+  EXPECT_EQ(rtl::FileNameFromWide(u"wyciąg?.sta"), rtl::Utf8ToAnsi("wyciąg?.sta"));
+}
+
+TEST_F(Files, AReplacedFileKeepsItsPermissions) {
+  const std::string name = Name("out.txt");
+  rtl::WriteFileBytes(name, "one");
+  std::filesystem::permissions(dir_ / "out.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  rtl::WriteFileBytes(name, "two");
+  EXPECT_EQ(rtl::ReadFileBytes(name), "two");
+  EXPECT_EQ(std::filesystem::status(dir_ / "out.txt").permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(Files, AWriteThroughALinkReplacesTheFileItNames) {
+  rtl::WriteFileBytes(Name("target.txt"), "old");
+  std::filesystem::create_symlink(dir_ / "target.txt", dir_ / "link.txt");
+  rtl::WriteFileBytes(Name("link.txt"), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.txt"));
+  EXPECT_EQ(rtl::ReadFileBytes(Name("target.txt")), "new");
+}
+
+TEST_F(Files, DevicesAreWrittenDirectly) {
+  EXPECT_NO_THROW(rtl::WriteFileBytes("/dev/null", "bytes"));
+  EXPECT_THROW(rtl::WriteFileBytes("/dev/full", "bytes"), rtl::EWriteError);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+TEST_F(Files, FoldersAndNamesEndingInADelimiterAreNoFiles) {
+  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(dir_.string()), "x"), rtl::EFCreateError);
+  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(dir_.string()) + "/", "x"), rtl::EFCreateError);
+  EXPECT_TRUE(Leftovers(dir_).empty());
+}
+
+// A write that stops halfway (here the file size limit, as a full disk
+// would) leaves the old file whole and no partial file behind.
+TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
+  const std::string name = Name("payments.txt");
+  rtl::WriteFileBytes(name, "the old payments");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool failed = false;
+  try {
+    rtl::WriteFileBytes(name, std::string(100000, 'x'));
+  } catch (const rtl::EWriteError& e) {
+    failed = true;
+    EXPECT_EQ(e.Message(), "Stream write error");
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(rtl::ReadFileBytes(name), "the old payments");
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"payments.txt"});
 }
 
 }  // namespace
