@@ -61,19 +61,19 @@ void StripTrailingZeros(Decimal& d) {
   if (d.digits.empty()) d.exponent = 0;
 }
 
-// The value's decimal form to 15 significant digits: the precision at which
-// the run-time shows and rounds doubles.
-Decimal ToDecimal15(double value) {
+// The decimal form of a double, from the scientific text of to_chars.
+Decimal ToDecimal(double value, bool shortest) {
   Decimal d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
   char buf[40];
-  const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
-  // "d.ddddddddddddddde+XX"
+  const auto res = shortest ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific)
+                            : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  // "d.dddde+XX", or "de+XX" for a single digit
   const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   const size_t e = text.find('e');
   d.digits.push_back(text[0]);
-  d.digits.append(text.substr(2, e - 2));
+  if (e > 2) d.digits.append(text.substr(2, e - 2));
   int exponent = 0;
   const char* first = text.data() + e + 1;
   if (*first == '+') ++first;
@@ -82,6 +82,14 @@ Decimal ToDecimal15(double value) {
   StripTrailingZeros(d);
   return d;
 }
+
+// To 15 significant digits: the precision at which the run-time shows doubles.
+Decimal ToDecimal15(double value) { return ToDecimal(value, false); }
+
+// The shortest decimal text that reads back as the same double: every digit
+// that the value was written with (a packet's 123456789012345.67 keeps its
+// cents), and no binary noise (2.285 stays 2.285 and rounds to 2.29).
+Decimal ToDecimalShortest(double value) { return ToDecimal(value, true); }
 
 // Rounds half away from zero to the given number of places after the point.
 void RoundToDecimals(Decimal& d, int decimals) {
@@ -388,7 +396,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   const std::vector<std::string_view> sections = PatternSections(pattern);
   if (sections[0].empty()) return FloatToStr(value);
-  const Decimal d = ToDecimal15(value);
+  const Decimal d = ToDecimalShortest(value);
   // The section is chosen by the value itself; an empty or missing negative
   // or zero section falls back to the first, which then writes the minus.
   size_t index = d.digits.empty() ? 2 : (d.negative ? 1 : 0);

@@ -32,9 +32,10 @@ double StrToFloat(std::string_view text);
 // is always shown, "#" a digit shown when significant, "." the regional
 // decimal separator, "," digit grouping, quoted text and other characters
 // copied; up to three sections for positive;negative;zero values. The value
-// is taken as its decimal form to 15 significant digits and rounded half
-// away from zero to the pattern's decimals (2.285 gives 2,29); a value that
-// rounds to zero has no minus sign. No exponent form.
+// is taken as the shortest decimal text that reads back as the same double
+// and rounded half away from zero to the pattern's decimals (2.285 gives
+// 2,29; 10000000000000.01 keeps its cent); a value that rounds to zero has no
+// minus sign. No exponent form.
 std::string FormatFloat(std::string_view pattern, double value);
 
 // Up to four decimals, no trailing zeros, the regional decimal separator.

@@ -13,7 +13,8 @@ struct Currency {
   // Rounds to the nearest ten-thousandth, ties to even, as the floating-point
   // unit does; raises EConvertError when the value does not fit.
   static Currency FromDouble(double value);
-  constexpr double ToDouble() const { return static_cast<double>(raw) / kScale; }
+  // The double nearest to the exact decimal value.
+  double ToDouble() const;
 
   friend constexpr bool operator==(Currency a, Currency b) { return a.raw == b.raw; }
   friend constexpr Currency operator-(Currency a) { return Currency{-a.raw}; }

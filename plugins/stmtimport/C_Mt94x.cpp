@@ -43,12 +43,19 @@ bool IsMarkedN(std::string_view two) { return two == "DN" || two == "CN"; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The amount of a ":61:" entry as SWIFT lays it out: the value date YYMMDD,
-// an optional entry date MMDD, the mark C, D, RC or RD, an optional
-// funds-code letter, then the amount: digits, the decimal comma and its
-// decimals, at most 15 characters. D and RC (a reversed credit) are debits
-// and come back negative. False when the entry is not laid out so.
-bool ReadSwiftAmount(std::string_view entry, rtl::Currency& amount) {
+}  // namespace
+
+DateState mt94x::DateStateOf(std::string_view F, bool balanceDate) {
+  int32_t entryMonth = 0;
+  if (balanceDate) return kBalanceDate;
+  if (IsMarkedN(Copy(F, 9, 2))) return kValueDateMarked;
+  if (IsMarkedN(Copy(F, 11, 2))) return kEntryDateMarked;
+  // Characters 7 and 8 of the entry: the month of an entry date.
+  if (rtl::TryStrToInt(Copy(F, 7, 2), entryMonth)) return kEntryDate;
+  return kValueDateOnly;
+}
+
+bool mt94x::ReadSwiftAmount(std::string_view entry, rtl::Currency& amount) {
   size_t i = 0;
   auto digits = [&](size_t count) {
     if (entry.size() - i < count) return false;
@@ -95,7 +102,42 @@ bool ReadSwiftAmount(std::string_view entry, rtl::Currency& amount) {
   return true;
 }
 
-}  // namespace
+bool mt94x::ReadWindowAmount(std::string& L, DateState state, uint16_t day, rtl::Currency& amount) {
+  std::string_view W;
+  if (state == kValueDateOnly) {
+    ReplaceInPlace(L, "C ", "C_N ");
+    ReplaceInPlace(L, "D ", "D_N ");
+    const std::string d = rtl::IntToStr(day);
+    if (const size_t at = Pos(d + "C", L)) {
+      W = Copy(L, at, 17);
+    } else if (const size_t at = Pos(d + "D", L)) {
+      W = Copy(L, at + 1, 17);
+    } else {
+      W = Copy(L, 15, 17);
+    }
+  } else {
+    ReplaceInPlace(L, "CN ", "C_N ");
+    ReplaceInPlace(L, "DN ", "D_N ");
+    ReplaceInPlace(L, "CNONREF ", "CxNONREF ");
+    const std::string_view H = Copy(L, 1, 40);
+    if (Contains(H, "DN")) {
+      W = Copy(L, Pos("DN", L), 17);
+    } else if (Contains(H, "CN") && !Contains(H, "CNI")) {
+      W = Copy(L, Pos("CN", L), 17);
+    } else if (H.size() >= 11 && (H[10] == 'C' || H[10] == 'D')) {
+      W = Copy(L, 11, 17);
+    } else {
+      W = Copy(L, 14, 17);
+    }
+  }
+  std::string_view A = W;
+  if (const size_t c = A.substr(0, 4).find('C'); c != std::string_view::npos) A = A.substr(c);
+  if (const size_t d = A.substr(0, 4).find('D'); d != std::string_view::npos) A = A.substr(d);
+  const std::string B = CutAfterLast(Copy(A, 2, 16), 'N');
+  if (!TryAmountTextToCurrency(B, amount)) return false;
+  if (W.substr(0, 2).find('D') != std::string_view::npos) amount = -amount;
+  return true;
+}
 
 TMT940::TMT940() {
   KeepNameLines = true;
@@ -230,18 +272,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   const std::string_view F = Copy(L, Pos(":61:", L) + 4, 20);
   std::string T = "20";
   T += Copy(F, 1, 10);
-  int32_t entryMonth = 0;
-  if (balanceDate) {
-    parse.dateState = kBalanceDate;
-  } else if (IsMarkedN(Copy(F, 9, 2))) {
-    parse.dateState = kValueDateMarked;
-  } else if (IsMarkedN(Copy(F, 11, 2))) {
-    parse.dateState = kEntryDateMarked;
-  } else if (rtl::TryStrToInt(Copy(T, 9, 2), entryMonth)) {
-    parse.dateState = kEntryDate;
-  } else {
-    parse.dateState = kValueDateOnly;
-  }
+  parse.dateState = mt94x::DateStateOf(F, balanceDate);
   auto part = [](std::string_view digits) { return static_cast<uint16_t>(rtl::StrToInt(digits)); };
   if (parse.dateState == kBalanceDate) {
     parse.year = static_cast<uint16_t>(2000 + part(Copy(S, 1, 2)));
@@ -288,47 +319,20 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   // 10. The counterparty account.
   ReadCounterpartyAccount(parse);
 
-  // 11. The amount window and its sign.
-  std::string_view W;
-  if (parse.dateState == kValueDateOnly) {
-    ReplaceInPlace(L, "C ", "C_N ");
-    ReplaceInPlace(L, "D ", "D_N ");
-    const std::string d = rtl::IntToStr(parse.day);
-    if (const size_t at = Pos(d + "C", L)) {
-      W = Copy(L, at, 17);
-    } else if (const size_t at = Pos(d + "D", L)) {
-      W = Copy(L, at + 1, 17);
-    } else {
-      W = Copy(L, 15, 17);
-    }
-  } else {
-    ReplaceInPlace(L, "CN ", "C_N ");
-    ReplaceInPlace(L, "DN ", "D_N ");
-    ReplaceInPlace(L, "CNONREF ", "CxNONREF ");
-    const std::string_view H = Copy(L, 1, 40);
-    if (Contains(H, "DN")) {
-      W = Copy(L, Pos("DN", L), 17);
-    } else if (Contains(H, "CN") && !Contains(H, "CNI")) {
-      W = Copy(L, Pos("CN", L), 17);
-    } else if (H.size() >= 11 && (H[10] == 'C' || H[10] == 'D')) {
-      W = Copy(L, 11, 17);
-    } else {
-      W = Copy(L, 14, 17);
-    }
-  }
-  std::string_view A = W;
-  if (const size_t c = A.substr(0, 4).find('C'); c != std::string_view::npos) A = A.substr(c);
-  if (const size_t d = A.substr(0, 4).find('D'); d != std::string_view::npos) A = A.substr(d);
-  const std::string B = CutAfterLast(Copy(A, 2, 16), 'N');
+  // 11. The amount and its sign: from the entry as SWIFT lays it out, read
+  // before the window's marks change the text; from the window where the
+  // entry is laid out otherwise. The marks stay in L for the title steps.
   rtl::Currency amount;
-  if (TryAmountTextToCurrency(B, amount)) {
-    if (W.substr(0, 2).find('D') != std::string_view::npos) amount = -amount;
-  } else if (!ReadSwiftAmount(rtl::CopyFrom(L, Pos(":61:", L) + 4), amount)) {
-    // The window missed the amount (a type or reference such as "NMSCNONREF"
-    // holds C or D followed by N), and the entry itself does not say it
-    // either: nothing half-read goes into the packet.
-    dataSet.Cancel();
-    return false;
+  const bool laidOut = mt94x::ReadSwiftAmount(rtl::CopyFrom(L, Pos(":61:", L) + 4), amount);
+  rtl::Currency windowAmount;
+  const bool windowRead = mt94x::ReadWindowAmount(L, parse.dateState, parse.day, windowAmount);
+  if (!laidOut) {
+    if (!windowRead) {
+      // Neither reading finds an amount: nothing half-read goes into the packet.
+      dataSet.Cancel();
+      return false;
+    }
+    amount = windowAmount;
   }
   fields.Kwota->SetAsCurrency(amount);
 

@@ -11,6 +11,7 @@
 
 #include "lib/JStrUtils.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Currency.h"
 #include "platform/Text.h"
 #include "stmtimport/C_Mt94x.h"
 
@@ -60,6 +61,26 @@ inline size_t SubfieldPos(std::string_view text, std::string_view J, std::string
   mark += code;
   return rtl::Pos(mark, text, from);
 }
+
+// The date state of an entry F (the 20 characters after ":61:"); balanceDate:
+// a balance date of the statement was taken.
+DateState DateStateOf(std::string_view F, bool balanceDate);
+
+// The amount of a ":61:" entry (the text after the tag) as SWIFT lays it
+// out: the value date YYMMDD, an optional entry date MMDD, the mark C, D, RC
+// or RD, an optional funds-code letter, then the amount: digits, the decimal
+// comma and its decimals, at most 15 characters and at most 4 decimals. D
+// and RC (a reversed credit) are debits and come back negative. False when
+// the entry is not laid out so.
+bool ReadSwiftAmount(std::string_view entry, rtl::Currency& amount);
+
+// The amount read from a window of the record text L, for entries that are
+// not laid out as SWIFT says: marks the type codes in L as the title steps
+// expect them ("C_N ", "D_N ", "CxNONREF "), takes the window that the date
+// state chooses (day: the day of the date parts) and reads it; a 'D' among
+// the window's first two characters makes a debit. False when the window
+// holds no amount; the marks are made either way.
+bool ReadWindowAmount(std::string& L, DateState state, uint16_t day, rtl::Currency& amount);
 
 }  // namespace mt94x
 }  // namespace bank

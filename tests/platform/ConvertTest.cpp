@@ -172,6 +172,12 @@ TEST_F(ConvertTest, FormatFloatRoundsTheDecimalValueHalfAwayFromZero) {
       {"0.00", 9.999, "10,00"},
       {"##0.00", 150.35, "150,35"},
       {"##0.00", 100.1 + 50.25, "150,35"},
+      {"##0.00", 0.1 + 0.2, "0,30"},
+      // Every cent of a large payment stays: the digits the value was written with count.
+      {"##0.00", 10000000000000.01, "10000000000000,01"},
+      {"##0.00", 123456789012345.67, "123456789012345,67"},
+      {"###0.00", -12345678901234.56, "-12345678901234,56"},
+      {"0000.00", 58439940742565.0, "58439940742565,00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
 }
@@ -252,6 +258,34 @@ TEST_F(ConvertTest, CurrToStr) {
   for (const auto& c : cases) EXPECT_EQ(CurrToStr(Currency::FromRaw(c.raw)), c.text) << c.raw;
   UsePoint();
   EXPECT_EQ(CurrToStr(Currency::FromRaw(12345000)), "1234.5");
+}
+
+// The nearest double to the exact decimal value, also where the integer of
+// ten-thousandths is too large for a double (from 2^53 on).
+TEST_F(ConvertTest, CurrencyBecomesTheNearestDouble) {
+  const struct {
+    int64_t raw;
+    double value;
+  } cases[] = {
+      {-584399407425650000, -58439940742565.0},
+      {584399407425650001, 58439940742565.0001},
+      {100000000000000100, 10000000000000.01},
+      {1234567890123456700, 123456789012345.67},
+      {std::numeric_limits<int64_t>::max(), 922337203685477.5807},
+      {std::numeric_limits<int64_t>::min(), -922337203685477.5808},
+      {12345, 1.2345},
+      {-1, -0.0001},
+      {0, 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromRaw(c.raw).ToDouble(), c.value) << c.raw;
+  // Against the decimal text read by the standard library, around and above 2^53.
+  uint64_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    const int64_t raw = static_cast<int64_t>(state >> (i % 11));
+    const std::string text = std::to_string(raw) + "e-4";
+    EXPECT_EQ(Currency::FromRaw(raw).ToDouble(), std::strtod(text.c_str(), nullptr)) << raw;
+  }
 }
 
 TEST_F(ConvertTest, StrToCurrReadsExactlyToFourDecimals) {

@@ -165,6 +165,9 @@ TEST_F(MultiCashExport, ControlSumAndMessageAmounts) {
       {{-0.004}, ',', "0,00", {"EUR0,00"}},
       {{1234567.891}, '.', "1234567.89", {"EUR1234567,89"}},  // no grouping
       {{1e15, 1e15}, ',', "2000000000000000,00", {"EUR1000000000000000,00", "EUR1000000000000000,00"}},
+      // Large payments keep their cents, in the message and in the control sum.
+      {{10000000000000.01}, ',', "10000000000000,01", {"EUR10000000000000,01"}},
+      {{123456789012345.67}, ',', "123456789012345,67", {"EUR123456789012345,67"}},
       // A sum beyond the floating-point range reads as the run-time writes an infinity.
       {{1.7e308, 1.7e308}, ',', "INF", {"EUR17" + std::string(307, '0') + ",00", "EUR17" + std::string(307, '0') + ",00"}},
   };

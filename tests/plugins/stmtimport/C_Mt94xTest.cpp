@@ -313,9 +313,17 @@ TEST_F(Mt940Test, AmountsAndTheirSigns) {
       {":61:1001040104RC50,00NMSCNONREF//X", "-50"},  // a reversed credit is a debit
       {":61:1001040104RD50,00NMSCNONREF//X", "50"},
       {":61:1001040104DX75,25NMSCNONREF//X", "-75,25"},  // a funds-code letter
-      // At the line end "CNONREF " is masked, and the window finds the amount
-      // itself; what it reads stays, the reversal mark included.
-      {":61:1001040104RC50,00NMSCNONREF", "50"},
+      {":61:1001040104RC50,00NMSCNONREF", "-50"},
+      // Entries of real statements that the window reads wrong: the amount
+      // zero-padded to 15 digits behind a funds code, a funds code D after the
+      // mark C, "DN" in a reference, an amount without decimals, reversals.
+      {":61:2402280228DR000000002843,84N645NONREF", "-2843,84"},
+      {":61:240228CD000000002843,84NTRF", "2843,84"},
+      {":61:1001050107C250,00NTRF//DN5,/X", "250"},
+      {":61:1105240524D9,N192NONREF", "-9"},
+      {":61:1409010902DR000000000001,62NTRF", "-1,62"},
+      {":61:0709040904RCR204,88NRTINONREF", "-204,88"},
+      {":61:1001021024D58439940742565,NTRF", "-58439940742565"},
       {":61:100104D12345678901,99NMSCNONREF", "-12345678901,99"},
       {":61:100104D12345678901234,NMSCNONREF//X", "-12345678901234"},  // SWIFT's 15 characters
   };
@@ -327,6 +335,9 @@ TEST_F(Mt940Test, AmountsAndTheirSigns) {
     ExpectFields(result.rows[0], {{"Kwota", c.amount}, {"nrdokfin", " TYTUL"}, {"kontrahnazwa", " NAZWA "}}, c.entry);
     EXPECT_EQ(result.errors, "") << c.entry;
   }
+  // The packet holds the double nearest to the amount, not one a unit off.
+  const Imported large = Import(ClosedStatement({":61:1001021024D58439940742565,NTRF", ":86:020^20A^"}));
+  EXPECT_NE(rtl::WideToAnsi(large.xml).find(R"(Kwota="-58439940742565")"), std::string::npos);
 }
 
 TEST_F(Mt940Test, AnEntryWithoutAReadableAmountIsRefused) {
