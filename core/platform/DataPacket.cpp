@@ -213,6 +213,21 @@ int64_t AnsiOffset(std::string_view utf8, ptrdiff_t offset) {
   return bytes;
 }
 
+// XML has no NUL character, and the parser would end the value there,
+// silently cutting what follows: a reference to it (&#0;, &#x00;, ...) makes
+// the packet unreadable instead.
+void RefuseNulReferences(std::string_view packet) {
+  for (size_t at = packet.find("&#"); at != std::string_view::npos; at = packet.find("&#", at + 2)) {
+    size_t i = at + 2;
+    const bool hex = i < packet.size() && (packet[i] == 'x' || packet[i] == 'X');
+    if (hex) ++i;
+    const size_t digits = i;
+    while (i < packet.size() && packet[i] == '0') ++i;
+    if (i > digits && i < packet.size() && packet[i] == ';')
+      Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
+  }
+}
+
 bool ReadInt(std::string_view text, int64_t& value) {
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size();
@@ -384,6 +399,7 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
   using Slot = TClientDataSet::Slot;
   using Record = TClientDataSet::Record;
 
+  RefuseNulReferences(packet);
   // The packet is 1250 whatever its declaration says: every byte has its
   // character, so the UTF-8 copy holds the packet exactly.
   std::string utf8 = AnsiToUtf8(packet);

@@ -121,6 +121,11 @@ TEST(Mcashlink, ExportFailuresAndFileMessages) {
   withoutCurrency.erase(withoutCurrency.find(field), field.size());
   for (size_t at; (at = withoutCurrency.find(R"( WalutaStr="PLN")")) != std::string::npos;) withoutCurrency.erase(at, 16);
   e2e::WriteFile(dir.File("no-currency.xml"), withoutCurrency);
+  std::string withNul = e2e::ReadFile(kSamples + "/payments-pln.xml");
+  const std::string title = R"(nrdokfin="Czynsz za luty 2024")";
+  ASSERT_NE(withNul.find(title), std::string::npos);
+  withNul.replace(withNul.find(title), title.size(), R"(nrdokfin="Czynsz&#0; za luty 2024")");
+  e2e::WriteFile(dir.File("nul.xml"), withNul);
   e2e::WriteFile(dir.File("empty.xml"), "");
   e2e::WriteFile(dir.File("broken.xml"), "<DATAPACKET Version=\"2.0\"><METADATA>");
   const struct {
@@ -128,6 +133,8 @@ TEST(Mcashlink, ExportFailuresAndFileMessages) {
   } failures[] = {
       {"no-currency.xml", "Field 'WalutaStr' not found"},
       {"empty.xml", "Cannot perform this operation on a closed dataset"},
+      // Not cut at the NUL: the payment's title would reach the bank shortened.
+      {"nul.xml", "Invalid data packet: a character reference to NUL at byte "},
       {"broken.xml", ""},
   };
   for (const auto& c : failures) {

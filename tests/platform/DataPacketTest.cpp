@@ -336,6 +336,11 @@ TEST_F(DataPacketTest, APacketThatCannotBeReadSaysWhatIsWrongAndChangesNothing) 
       {Packet(i4, R"(<ROW nr="1"><ROWDATA/></ROW>)"),
        "row 1 holds a nested data set; nested data sets are not supported"},
       {Packet(i4, R"(<ROW nr="1"/><RECORD/>)"), "unexpected element <RECORD> in ROWDATA"},
+      // A NUL would end the value and drop what follows it.
+      {Packet(R"(<FIELD attrname="s" fieldtype="string" WIDTH="20"/>)", R"(<ROW s="ABC&#0;DEF"/>)"),
+       "a character reference to NUL at byte"},
+      {Packet(R"(<FIELD attrname="s" fieldtype="string" WIDTH="20"/>)", R"(<ROW s="&#x00;"/>)"),
+       "a character reference to NUL at byte"},
       {Packet(i4, std::string(R"(<ROW nr=")") + std::string(60, '9') + R"("/>)"),
        "row 1: '9999999999999999999999999999999999999999...' is not a valid i4 value for field 'nr'"},
   };
