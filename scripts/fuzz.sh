@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for the given number
-# of seconds (60 by default), starting from its seed corpus in fuzz/corpus.
-# Skipped, with a note, where clang is not installed.
+# of seconds (60 by default) from its corpus in fuzz/corpus/<target>. The
+# inputs that reach code the kept corpus does not are merged into it, to be
+# committed; an input that makes a target fail is left in build/fuzz/artifacts:
+# once the fault is mended, add it to the target's corpus. The test suite
+# replays every kept corpus. Skipped, with a note, where clang is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -10,11 +13,14 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 scripts/setup.sh fuzz
+mkdir -p build/fuzz/artifacts
 for target in build/fuzz/bin/*_fuzz; do
   name=$(basename "$target")
-  corpus=build/fuzz/corpus/$name
-  mkdir -p "$corpus"
-  [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
+  work=build/fuzz/corpus/$name
+  kept=fuzz/corpus/$name
+  mkdir -p "$work" "$kept"
   echo "== $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus"
+  # New inputs go to the first folder; the kept corpus is only read.
+  "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=build/fuzz/artifacts/ "$work" "$kept"
+  "$target" -merge=1 "$kept" "$work" 2>&1 | grep -E "MERGE-OUTER: [0-9]+ new files" || true
 done

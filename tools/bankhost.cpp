@@ -44,7 +44,9 @@ Whatever a plug-in shows in a message box appears on standard error in UTF-8.
 
 exit status:
   0  the export ended normally
-  1  the plug-in reported a failure (GetLastFailure); its message is on standard error
+  1  the plug-in reported a failure (GetLastFailure), or the host tool failed (out of memory,
+     a packet too large for a system string, output that cannot be written); the message
+     is on standard error
   2  a usage error, a plug-in that cannot be loaded, or an export it does not have
 )";
 
@@ -56,12 +58,27 @@ using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
 using ImportFromFileFn = void (*)(BSTR, bool, BSTR*);
 using GetLastFailureFn = void (*)(BSTR*);
 
+// What a system string holds at most: its byte length is a 32-bit number.
+constexpr size_t kMaxSysStringUnits = 0x7FFFFFF0u / 2;
+
+// A failure of the host tool itself: its message is printed and the exit status is 1.
+struct HostFailure {
+  std::string message;
+};
+
 // A system string owned by the host, released when it goes.
 class SysString {
  public:
   SysString() = default;
   explicit SysString(std::u16string_view text) {
+    if (text.size() > kMaxSysStringUnits) throw HostFailure{TooLong(text.size())};
     if (!text.empty()) value_ = SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size()));
+    // An empty string in its place would reach the plug-in as no packet at all.
+    if (!text.empty() && value_ == nullptr) throw std::bad_alloc();
+  }
+  static std::string TooLong(size_t units) {
+    return "the text of " + std::to_string(units) + " characters is longer than a system string can hold (" +
+           std::to_string(kMaxSysStringUnits) + ")";
   }
   SysString(const SysString&) = delete;
   SysString& operator=(const SysString&) = delete;
@@ -132,6 +149,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Writes all bytes to the stream; a failure (a full disk, a closed pipe) is the host's failure.
+void WriteAll(std::FILE* stream, std::string_view bytes, const char* what) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size() || std::fflush(stream) != 0)
+    throw HostFailure{std::string("cannot write ") + what};
+}
+
 int Info(const Plugin& plugin) {
   const auto getVersion = plugin.Find<GetDLLVersionFn>("GetDLLVersion");
   const auto getInfo = plugin.Find<GetInfoFn>("GetInfo");
@@ -142,9 +165,9 @@ int Info(const Plugin& plugin) {
   char* banner = nullptr;
   getInfo(&banner);
   if (ReportedFailure(plugin)) return kExitFailure;
-  std::printf("%d\n", version);
+  WriteAll(stdout, std::to_string(version) + "\n", "to standard output");
   PrintAnsi(stdout, banner ? std::string_view(banner) : std::string_view());
-  std::fputs("\n", stdout);
+  WriteAll(stdout, "\n", "to standard output");
   // The banner belongs to the plug-in's heap, which goes when the library is unloaded.
   return kExitOk;
 }
@@ -176,12 +199,10 @@ int Import(const Plugin& plugin, const std::string& file, const std::optional<st
   if (output) {
     std::ofstream out(*output, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-      std::fprintf(stderr, "bankhost: cannot write %s\n", output->c_str());
-      return kExitFailure;
-    }
+    out.close();
+    if (!out) throw HostFailure{"cannot write " + *output};
   } else {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    WriteAll(stdout, bytes, "the packet to standard output");
   }
   return kExitOk;
 }
@@ -189,6 +210,11 @@ int Import(const Plugin& plugin, const std::string& file, const std::optional<st
 int Export(const Plugin& plugin, const std::string& packetPath, const std::string& file) {
   const auto write = plugin.Find<WriteToFileFn>("WriteToFile");
   if (write == nullptr) return MissingExport("WriteToFile");
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(packetPath, ec);
+  // Every 1250 byte is one character of the wide string: a packet that cannot
+  // fit is refused before it is read.
+  if (!ec && size > kMaxSysStringUnits) throw HostFailure{"the packet " + packetPath + " is too large: " + SysString::TooLong(size)};
   const auto bytes = ReadWholeFile(packetPath);
   if (!bytes) {
     std::fprintf(stderr, "bankhost: cannot read the packet %s\n", packetPath.c_str());
@@ -249,8 +275,17 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  const int status = Run(args);
-  std::fflush(stdout);
-  return status;
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const int status = Run(args);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw HostFailure{"cannot write to standard output"};
+    return status;
+  } catch (const HostFailure& failure) {
+    std::fprintf(stderr, "bankhost: %s\n", failure.message.c_str());
+  } catch (const std::bad_alloc&) {
+    std::fputs("bankhost: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bankhost: %s\n", e.what());
+  }
+  return kExitFailure;
 }

@@ -81,6 +81,49 @@ TEST(Bankhost, UsageErrorsAndPluginsThatCannotServeExitWithTwo) {
   }
 }
 
+// The host tool's own failures are failures (exit 1, a clear message), not
+// crashes and not success.
+TEST(Bankhost, OutputThatCannotBeWrittenFails) {
+  const std::string statement = std::string(BANK_SAMPLES) + "/statement-closing-balance.sta";
+  auto run = RunHost({"import", "stmtimport", statement}, {.standardOutput = "/dev/full"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "bankhost: cannot write the packet to standard output\n");
+  run = RunHost({"info", "stmtimport"}, {.standardOutput = "/dev/full"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("bankhost: cannot write"), std::string::npos) << run.err;
+  const e2e::TempDir dir;
+  run = RunHost({"import", "stmtimport", statement, "-o", dir.File("no/such/folder/packet.xml")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "bankhost: cannot write " + dir.File("no/such/folder/packet.xml") + "\n");
+}
+
+// A packet that no system string can hold is refused before it is read: an
+// empty string in its place would reach the plug-in as no packet at all.
+TEST(Bankhost, APacketBeyondTheSystemStringLimitIsRefused) {
+  const e2e::TempDir dir;
+  const std::string packet = dir.File("huge.xml");
+  e2e::WriteFile(packet, "");
+  std::filesystem::resize_file(packet, 0x40000000);  // sparse: no disk space taken
+  const auto run = RunHost({"export", "mcashlink", packet, dir.File("out.txt")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "bankhost: the packet " + packet +
+                         " is too large: the text of 1073741824 characters is longer than a system string can hold "
+                         "(1073741816)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's shadow memory needs more than the limit allows
+TEST(Bankhost, RunningOutOfMemoryIsAFailureNotACrash) {
+  const e2e::TempDir dir;
+  const std::string packet = dir.File("large.xml");
+  e2e::WriteFile(packet, "");
+  std::filesystem::resize_file(packet, 200 << 20);
+  const auto run = RunHost({"export", "mcashlink", packet, dir.File("out.txt")}, {.addressSpace = size_t{300} << 20});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "bankhost: out of memory\n");
+}
+#endif
+
 TEST(Bankhost, HelpExplainsTheCommandsAndExitStatus) {
   const auto run = RunHost({"--help"});
   EXPECT_EQ(run.status, 0);

@@ -1,7 +1,7 @@
 #include "e2e/Host.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,9 +40,9 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-Outcome RunHost(const std::vector<std::string>& args) {
+Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup) {
   const TempDir scratch;
-  const std::string outPath = scratch.File("stdout");
+  const std::string outPath = setup.standardOutput.empty() ? scratch.File("stdout") : setup.standardOutput;
   const std::string errPath = scratch.File("stderr");
   const std::string host = std::string(BANK_BIN_DIR) + "/bankhost";
 
@@ -51,20 +51,27 @@ Outcome RunHost(const std::vector<std::string>& args) {
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, host.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + host);
+  const pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("cannot start " + host);
+  if (pid == 0) {
+    // The child: only calls that are safe after fork.
+    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(127);
+    if (setup.addressSpace != 0) {
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = setup.addressSpace;
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    execve(host.c_str(), argv.data(), environ);
+    _exit(127);
+  }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
   }
   Outcome outcome;
   outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.out = ReadFile(outPath);
+  if (setup.standardOutput.empty()) outcome.out = ReadFile(outPath);
   outcome.err = ReadFile(errPath);
   return outcome;
 }

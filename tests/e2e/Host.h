@@ -12,8 +12,14 @@ struct Outcome {
   std::string err;  // standard error, as bytes
 };
 
+// How bankhost is started, where a test needs more than the defaults.
+struct HostSetup {
+  std::string standardOutput;  // a file or device to write to; empty: collected in Outcome::out
+  size_t addressSpace = 0;     // a limit of the process's memory in bytes; 0: none
+};
+
 // Runs bin/bankhost with the arguments and collects what it prints.
-Outcome RunHost(const std::vector<std::string>& args);
+Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup = {});
 
 std::string PluginPath(const std::string& name);
 
