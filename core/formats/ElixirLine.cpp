@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/StatementText.h"
 #include "lib/Rounding.h"
 #include "platform/Convert.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
-#include "formats/StatementText.h"
 
 namespace bank {
 namespace {

@@ -3,15 +3,15 @@
 #include <array>
 #include <cmath>
 
+#include "formats/ElixirLine.h"
+#include "formats/StatementText.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
 #include "lib/Rounding.h"
 #include "mcashlink/C_multi.h"
-#include "formats/ElixirLine.h"
 #include "platform/Convert.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
-#include "formats/StatementText.h"
 
 namespace bank {
 namespace {

@@ -1,15 +1,15 @@
 #include "stmtimport/C_Mt94x.h"
 
+#include "formats/ElixirLine.h"
+#include "formats/StatementText.h"
 #include "lib/DataSetGuards.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
-#include "formats/ElixirLine.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
 #include "platform/Text.h"
 #include "stmtimport/C_Mt94xParse.h"
-#include "formats/StatementText.h"
 
 namespace bank {
 

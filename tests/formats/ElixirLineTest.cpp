@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/D_DLLBankImportExportPersist.h"
 #include "formats/Payments.h"
+#include "framework/D_DLLBankImportExportPersist.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "formats/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/MessageSink.h"
 #include "platform/Regional.h"
-#include "formats/Payments.h"
 
 namespace bank {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/Payments.h"
 #include "framework/D_DLLBankImportExportPersist.h"
 #include "mcashlink/C_multi.h"
 #include "platform/CodePage.h"
@@ -18,7 +19,6 @@
 #include "platform/Files.h"
 #include "platform/MessageSink.h"
 #include "platform/Regional.h"
-#include "formats/Payments.h"
 
 namespace bank {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "formats/Payments.h"
 #include "mcashlink/C_multi.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
-#include "formats/Payments.h"
 
 namespace bank {
 namespace {
