@@ -24,7 +24,8 @@ inline BSTR Sys(std::u16string_view text) { return SysAllocStringLen(text.data()
 inline std::string Packet(long n, const std::string& currency) {
   rtl::TClientDataSet ds;
   const bank::TDDLLBankImportExportPersist module;
-  for (const rtl::TFieldDef& def : module.CdsImportExport.FieldDefs()) ds.FieldDefs().Add(def.Name, def.DataType, def.Size);
+  for (const rtl::TFieldDef& def : module.CdsImportExport.FieldDefs())
+    ds.FieldDefs().Add(def.Name, def.DataType, def.Size);
   for (const char* name : {"WalutaStr", "ISOKrajBanku", "ISOKraju", "SWIFTKlienta", "swift", "OplatyKosztow"})
     ds.FieldDefs().Add(name, rtl::TFieldType::ftString, 20);
   ds.CreateDataSet();

@@ -44,7 +44,8 @@ int main() {
   const Plugin plugin("mcashlink");
   if (plugin.handle == nullptr) return 2;
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mcashlink_bench_" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("mcashlink_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string elixir = (dir / "elixir.txt").string();
   const std::string mt100 = (dir / "mt100.txt").string();

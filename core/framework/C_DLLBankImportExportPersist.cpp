@@ -18,7 +18,8 @@ namespace {
 // Bytes that mark a file written in ISO 8859-2: its Ą, ą, Ź and ź, which
 // Windows-1250 keeps elsewhere.
 bool LooksLikeIso88592(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
 }
 
 // The number of lines of a list's text: every line ends with CR LF.
@@ -75,7 +76,8 @@ void TDLLBankImportExportPersistOf<WholeText...>::DataSetToList(rtl::TClientData
 }
 
 void ShowWriteFailure() {
-  rtl::ShowMessage(rtl::Utf8ToAnsi("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI."));
+  rtl::ShowMessage(
+      rtl::Utf8ToAnsi("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI."));
 }
 
 template <class... WholeText>
@@ -166,7 +168,8 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
 
 template <class... WholeText>
 bool TDLLBankImportExportPersistOf<WholeText...>::ImportLine(std::string_view /*Line*/,
-                                                             rtl::TClientDataSet& /*dataSet*/, WholeText... /*wholeText*/) {
+                                                             rtl::TClientDataSet& /*dataSet*/,
+                                                             WholeText... /*wholeText*/) {
   return true;
 }
 

@@ -43,7 +43,8 @@ struct LineFeedMarking<true> {
 // nothing in the older one.
 template <class... WholeText>
 class TDLLBankImportExportPersistOf : public LineFeedMarking<sizeof...(WholeText) != 0> {
-  static_assert(sizeof...(WholeText) == 0 || (sizeof...(WholeText) == 1 && (std::is_same_v<WholeText, std::string_view> && ...)),
+  static_assert(sizeof...(WholeText) == 0 ||
+                    (sizeof...(WholeText) == 1 && (std::is_same_v<WholeText, std::string_view> && ...)),
                 "the base class has two variants: <> and <std::string_view>");
 
  public:

@@ -19,7 +19,8 @@ const std::string kWriteFailure = "Wystąpił problem z zapisem do pliku - spraw
 // The sample packet with a change made to its text.
 std::string Sample(const std::string& from, const std::string& to) {
   std::string packet = e2e::ReadFile(kSamples + "/orders-mazovia.xml");
-  for (size_t at = 0; (at = packet.find(from, at)) != std::string::npos; at += to.size()) packet.replace(at, from.size(), to);
+  for (size_t at = 0; (at = packet.find(from, at)) != std::string::npos; at += to.size())
+    packet.replace(at, from.size(), to);
   return packet;
 }
 
@@ -54,7 +55,7 @@ TEST(Mazorders, FileFailuresAreToldInTheirOrder) {
       {dir.File("no/such/dir/orders.txt"), kWriteFailure + kWriteFailure},
       {"", "Nie zdefiniowano pliku do zapisu\n" + kWriteFailure},
       {dir.File("folder/"), kWriteFailure + kWriteFailure},
-      {dir.File("folder"), kWriteFailure},  // the counterparty file kontrah_folder is written
+      {dir.File("folder"), kWriteFailure},                     // the counterparty file kontrah_folder is written
       {dir.File("Отчёт.txt"), kWriteFailure + kWriteFailure},  // a name outside Windows-1250 reaches no file
   };
   for (const auto& c : cases) {

@@ -31,7 +31,8 @@ struct Imported {
 // Statement lines in code page 852, one record text each.
 const std::string kHeader = ":20:STMT:25:PL61 CYC:28C:00012/001:";
 const std::string kSubfields =
-    ":61:2312300105DN12,50NTRF:86:020^00PRZELEW^20FV 1/2024^21zap\x88" "ata^22za towar^23^24koniec"
+    ":61:2312300105DN12,50NTRF:86:020^00PRZELEW^20FV 1/2024^21zap\x88"
+    "ata^22za towar^23^24koniec"
     "^32JAN ^33KOWALSKI^38PL 12 3456^";
 const std::string kTitleMark = ":61:2401310131CN100,5NTRF:86:020 IPH: XX1234;XYZ; TYTUL: Faktura 7; nr 2^32FIRMA^";
 const std::string kShortTitleMark = ":61:2401310131CN5,00NTRF:86:x; TYT. a; TYT.: B:C^";
@@ -144,7 +145,8 @@ TYPED_TEST(DefcomImport, TheStatementNumberStaysUntilANewOneComes) {
     const Imported imported = this->Import(lines);
     EXPECT_EQ(imported.failure, "");
     EXPECT_EQ(imported.rows.size(), 1u);
-    return imported.rows.empty() || !imported.rows[0].count("HT_Uwagi") ? std::string() : imported.rows[0].at("HT_Uwagi");
+    return imported.rows.empty() || !imported.rows[0].count("HT_Uwagi") ? std::string()
+                                                                        : imported.rows[0].at("HT_Uwagi");
   };
   EXPECT_EQ(remarks({kNoTitle}), "");  // none seen yet
   EXPECT_EQ(remarks({kHeader, kNoTitle}), "00012/001");

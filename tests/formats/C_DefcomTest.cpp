@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/Payments.h"
+#include "lib/JPolish.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -24,10 +25,12 @@ using test::Payment;
 
 std::string A(std::string_view utf8) { return rtl::Utf8ToAnsi(utf8); }
 
-const std::string kSaved = "Dane zosta\xB3y zapisane do pliku\r";
+// The file messages, in 1250.
+std::string Saved(const std::string& name) { return A("Dane zostały zapisane do pliku\r") + name; }
 const std::string kNoName = "Nie zdefiniowano pliku do zapisu";
-const std::string kWriteFailure =
-    "Wyst\xB9pi\xB3 problem z zapisem do pliku - sprawd\x9F przyczyny w systemie Parvesta WIKI.";
+std::string WriteFailure() {
+  return A("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.");
+}
 
 class DefcomExport : public testing::Test {
  protected:
@@ -85,17 +88,15 @@ TEST_F(DefcomExport, OrderAndCounterpartyLinesOfARecord) {
       {"lower case", [](Payment& p) { p.texts["WalutaStr"] = "pln"; },
        "01/31/24|1234.56|PL61109010140000071219812874|27114020040000300201355387|FV 12/2007| |PZA|pln|", kCounterparty},
       {"trailing blank", [](Payment& p) { p.texts["WalutaStr"] = "PLN "; },
-       "01/31/24|1234.56|PL61109010140000071219812874|27114020040000300201355387|FV 12/2007| |PZA|PLN |", kCounterparty},
+       "01/31/24|1234.56|PL61109010140000071219812874|27114020040000300201355387|FV 12/2007| |PZA|PLN |",
+       kCounterparty},
       {"null date", [](Payment& p) { p.date.reset(); }, "12/30/99|1234.56" + kOrderTail, kCounterparty},
       {"date of another century", [](Payment& p) { p.date = rtl::EncodeDate(1905, 7, 4); },
        "07/04/05|1234.56" + kOrderTail, kCounterparty},
-      {"50-character name",
-       [&](Payment& p) { p.texts["kontrahnazwa"] = name50; },
-       "01/31/24|1234.56" + kOrderTail,
-       "12345678901234567890123456789012345|ABCDEFGHIJKLMNO|ul. Polna 1|00-001 Warszawa|27114020040000300201355387||.|.|.|"},
-      {"80-character name",
-       [&](Payment& p) { p.texts["kontrahnazwa"] = name80; },
-       "01/31/24|1234.56" + kOrderTail,
+      {"50-character name", [&](Payment& p) { p.texts["kontrahnazwa"] = name50; }, "01/31/24|1234.56" + kOrderTail,
+       "12345678901234567890123456789012345|ABCDEFGHIJKLMNO|ul. Polna 1|00-001 "
+       "Warszawa|27114020040000300201355387||.|.|.|"},
+      {"80-character name", [&](Payment& p) { p.texts["kontrahnazwa"] = name80; }, "01/31/24|1234.56" + kOrderTail,
        "12345678901234567890123456789012345|ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghi|ul. Polna 1|00-001 Warszawa|"
        "27114020040000300201355387||.|.|.|"},
       {"long street, title and bank name",
@@ -104,7 +105,8 @@ TEST_F(DefcomExport, OrderAndCounterpartyLinesOfARecord) {
          p.texts["nrdokfin"] = "Faktura VAT 0001/2024/01 zaplata za styczen";
          p.texts["kontrahbanknazwa"] = "Bank Polska Kasa Opieki Spolka Akcyjna Oddzial w Warszawie";
        },
-       "01/31/24|1234.56|PL61109010140000071219812874|27114020040000300201355387|Faktura VAT 0001/2024/01 zaplata za| |PRZ|PLN|",
+       "01/31/24|1234.56|PL61109010140000071219812874|27114020040000300201355387|Faktura VAT 0001/2024/01 zaplata za| "
+       "|PRZ|PLN|",
        "Jan Kowalski||ulica Bardzo Dluga Nazwa 1234567890|00-001 Warszawa|27114020040000300201355387|"
        "Bank Polska Kasa Opieki Spolka Akcyjna Oddzial w Warszawie|.|.|.|"},
       {"blanks and dashes in accounts",
@@ -115,11 +117,9 @@ TEST_F(DefcomExport, OrderAndCounterpartyLinesOfARecord) {
        },
        "01/31/24|1234.56|PL61-10901014|27-11402004|FV 12/2007| |PRZ|PLN|",
        "Jan Kowalski||ul. Polna 1|00-001 Warszawa|831020-2892||.|.|.|"},
-      {"only the order account",
-       [](Payment& p) { p.texts["kontrahbankkonto"] = ""; },
-       "01/31/24|1234.56" + kOrderTail, "Jan Kowalski||ul. Polna 1|00-001 Warszawa|||.|.|.|"},
-      {"only the bank account",
-       [](Payment& p) { p.texts["kontrahNrKonta"] = ""; },
+      {"only the order account", [](Payment& p) { p.texts["kontrahbankkonto"] = ""; }, "01/31/24|1234.56" + kOrderTail,
+       "Jan Kowalski||ul. Polna 1|00-001 Warszawa|||.|.|.|"},
+      {"only the bank account", [](Payment& p) { p.texts["kontrahNrKonta"] = ""; },
        "01/31/24|1234.56|PL61109010140000071219812874||FV 12/2007| |PRZ|PLN|", kCounterparty},
       {"no postal code and city",
        [](Payment& p) {
@@ -193,14 +193,45 @@ TEST_F(DefcomExport, BothFilesWholeInMazovia) {
 
   EXPECT_EQ(rtl::ReadFileBytes(Name("orders.txt")),
             "Zlecenia|MAZOVIA\r\n"
-            "02/16/24|89.90|PL61109010140000071219812874|27114020040000300201355387|Zap\x92" "ata \xA7" "1 \x96 \xFC| |PRZ|PLN|\r\n"
+            "02/16/24|89.90|PL61109010140000071219812874|27114020040000300201355387|Zap\x92"
+            "ata \xA7"
+            "1 \x96 \xFC| |PRZ|PLN|\r\n"
             "01/31/24|1234.56|PL61109010140000071219812874||Faktura 1/2024| |PZA|EUR|\r\n");
   EXPECT_EQ(rtl::ReadFileBytes(Name("kontrah_orders.txt")),
             "Kontrahenci|MAZOVIA\r\n"
-            "\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7 sp. z o.o.||ul. \xA1\xA2\x92kiewskiego 12|"
-            "00-001 \x9C\xA2" "d\xA6|27114020040000300201355387|Bank \x98l\x86ski|.|.|.|\r\n"
-            "M\xFCller GmbH||Hauptstra\xDF" "e 1|50667 K\xF6ln|DE89370400440532013000||.|.|.|\r\n");
-  EXPECT_EQ(messages, (std::vector<std::string>{kSaved + Name("orders.txt")}));
+            "\x8F\x95\x90\x9C\xA5\xA3\x98\xA0\xA1\x86\x8D\x91\x92\xA4\xA2\x9E\xA6\xA7 sp. z o.o.||ul. "
+            "\xA1\xA2\x92kiewskiego 12|"
+            "00-001 \x9C\xA2"
+            "d\xA6|27114020040000300201355387|Bank \x98l\x86ski|.|.|.|\r\n"
+            "M\xFCller GmbH||Hauptstra\xDF"
+            "e 1|50667 K\xF6ln|DE89370400440532013000||.|.|.|\r\n");
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("orders.txt"))}));
+}
+
+// Every byte but NUL goes into the files as it is, the Polish letters
+// converted: nothing is quoted, escaped or dropped, line ends included.
+TEST_F(DefcomExport, EveryByteValueInATextIsWrittenAsItIs) {
+  std::string bytes;
+  for (int b = 1; b < 256; ++b) bytes += static_cast<char>(b);
+  TDEFCOM format;
+  rtl::TClientDataSet& dataSet = *format.DataSet;
+  for (const char* name : {"kontrahnazwa", "kontrahulica", "kontrahzipcode", "kontrahNazwaMiasta", "kontrahbankkonto",
+                           "kontrahbanknazwa", "WalutaSTr", "NaszeKonto", "kontrahNrKonta", "nrdokfin"})
+    dataSet.FieldDefs().Add(name, rtl::TFieldType::ftString, 300);
+  dataSet.FieldDefs().Add("dataplatnosci", rtl::TFieldType::ftDate);
+  dataSet.FieldDefs().Add("CPozostalo", rtl::TFieldType::ftFloat);
+  dataSet.CreateDataSet();
+  dataSet.Append();
+  dataSet.FieldByName("kontrahbanknazwa").SetAsString(bytes);
+  dataSet.FieldByName("WalutaSTr").SetAsString(bytes);
+  dataSet.Post();
+  format.DataSetToList(dataSet);
+  format.SaveToFile(Name("bytes.txt"));
+
+  std::string maz = bytes;
+  WinToMaz(maz);
+  EXPECT_EQ(rtl::ReadFileBytes(Name("bytes.txt")), "Zlecenia|MAZOVIA\r\n12/30/99|0.00|||| |PZA|" + maz + "|\r\n");
+  EXPECT_EQ(rtl::ReadFileBytes(Name("kontrah_bytes.txt")), "Kontrahenci|MAZOVIA\r\n||| ||" + maz + "|.|.|.|\r\n");
 }
 
 TEST_F(DefcomExport, APacketWithoutRecordsGivesTheHeadersAlone) {
@@ -277,7 +308,7 @@ TEST_F(DefcomExport, TheCounterpartyFileGoesBesideTheOrderFile) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "1" / "1"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "1" / "kontrah_1"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "kontrah_1"));
-  EXPECT_EQ(messages, (std::vector<std::string>{kSaved + Name("1/1")}));
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("1/1"))}));
 }
 
 // The order file's failures are the base's messages; the counterparty file is
@@ -288,9 +319,9 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
     std::vector<std::string> messages;
   } cases[] = {
       {"", {kNoName}},
-      {Name("no/such/folder/orders.txt"), {kWriteFailure}},
-      {Name("folder/"), {kWriteFailure}},
-      {std::string("orders\0.txt", 11), {kWriteFailure}},  // a name that reaches no file
+      {Name("no/such/folder/orders.txt"), {WriteFailure()}},
+      {Name("folder/"), {WriteFailure()}},
+      {std::string("orders\0.txt", 11), {WriteFailure()}},  // a name that reaches no file
   };
   std::filesystem::create_directories(dir_ / "folder");
   for (const auto& c : cases) {
@@ -309,7 +340,7 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
   TDEFCOM format;
   format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({})));
   format.SaveToFile(Name("taken.txt"));
-  EXPECT_EQ(messages, (std::vector<std::string>{kWriteFailure}));
+  EXPECT_EQ(messages, (std::vector<std::string>{WriteFailure()}));
   EXPECT_EQ(rtl::ReadFileBytes(Name("kontrah_taken.txt")), "Kontrahenci|MAZOVIA\r\n");
 
   // Without a load there are no counterparty lines and no counterparty file.
@@ -318,7 +349,7 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
   unloaded.SaveToFile(Name("alone.txt"));
   EXPECT_EQ(rtl::ReadFileBytes(Name("alone.txt")), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "kontrah_alone.txt"));
-  EXPECT_EQ(messages, (std::vector<std::string>{kSaved + Name("alone.txt")}));
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("alone.txt"))}));
 }
 
 TEST_F(DefcomExport, ConstructionSetsTheClassesValues) {
