@@ -95,8 +95,8 @@ void AddSubfield(std::string& text, std::string_view L, std::string_view tag) {
   text.append(Copy(V, 1, static_cast<int64_t>(Pos("^", V))));
 }
 
-// The title: what follows "; TYTU", "; TYT.:" or the "^20" sub-field, up to
-// its first ":"-led part. Empty when there is none.
+// The title's window: 40 characters from "; TYTU" or "; TYT.:", else the
+// "^20" sub-field. Empty when there is none.
 std::string Title(std::string_view L) {
   std::string T;
   if (const size_t at = Pos("; TYTU", L)) {
@@ -113,6 +113,8 @@ std::string Title(std::string_view L) {
   return T;
 }
 
+// The title itself: what follows the window's first ":", up to a ";" or a
+// further ":".
 std::string TitleText(std::string_view T) {
   const int64_t colon = static_cast<int64_t>(Pos(":", T));
   std::string_view text = Copy(T, colon + 1, 40 - colon);
