@@ -2,7 +2,8 @@
 # Sets everything up, then runs the main job through the host tool, as the
 # accounting program would: every plug-in shows its version and banner, an
 # MT940 statement is imported, PLN and EUR payments are exported to bank
-# files, and an Elixir-O file from the bank is imported. The outputs go to
+# files, an Elixir-O file from the bank is imported, and payment orders are
+# exported to the Mazovia order and counterparty files. The outputs go to
 # build/normal/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +14,13 @@ mkdir -p "$out"
 
 # Packets and bank files are Windows-1250; show them in UTF-8, a record a line.
 show() { iconv -f WINDOWS-1250 -t UTF-8 "$1" | sed 's/<ROW /\n<ROW /g'; echo; }
+# The Mazovia files: their 18 Polish letters back to Windows-1250 (every other
+# byte is Windows-1250 already), then UTF-8.
+show_mazovia() {
+  LC_ALL=C tr '\217\225\220\234\245\243\230\240\241\206\215\221\222\244\242\236\246\247' \
+              '\245\306\312\243\321\323\214\217\257\271\346\352\263\361\363\234\237\277' <"$1" |
+    iconv -f WINDOWS-1250 -t UTF-8
+}
 
 for plugin in stmtimport mcashlink mazorders eurotransfer netorders textorders; do
   echo "== $plugin"
@@ -34,3 +42,8 @@ show "$out/payments-eur.txt"
 echo "== import the Elixir-O file samples/elixir-from-bank.txt"
 "$host" import mcashlink samples/elixir-from-bank.txt -o "$out/from-bank.xml"
 show "$out/from-bank.xml"
+
+echo "== export the payment orders samples/orders-mazovia.xml as Mazovia order and counterparty files"
+"$host" export mazorders samples/orders-mazovia.xml "$out/orders-mazovia.txt"
+show_mazovia "$out/orders-mazovia.txt"
+show_mazovia "$out/kontrah_orders-mazovia.txt"

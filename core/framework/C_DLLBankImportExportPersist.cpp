@@ -18,7 +18,8 @@ namespace {
 // Bytes that mark a file written in ISO 8859-2: its Ą, ą, Ź and ź, which
 // Windows-1250 keeps elsewhere.
 bool LooksLikeIso88592(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
+  return std::any_of(text.begin(), text.end(),
+                     [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
 }
 
 // The number of lines of a list's text: every line ends with CR LF.
@@ -37,23 +38,33 @@ void AddErrorLine(std::string& errors, std::string_view line) {
 
 }  // namespace
 
-TDLLBankImportExportPersist::TDLLBankImportExportPersist()
+template <class... WholeText>
+TDLLBankImportExportPersistOf<WholeText...>::TDLLBankImportExportPersistOf()
     : DataSet(nullptr), PersistTag("DLLBankPersist-1.0"), ownDataSet_(std::make_unique<rtl::TClientDataSet>()) {
   DataSet = ownDataSet_.get();
 }
 
-TDLLBankImportExportPersist::~TDLLBankImportExportPersist() = default;
+template <class... WholeText>
+TDLLBankImportExportPersistOf<WholeText...>::~TDLLBankImportExportPersistOf() = default;
 
-void TDLLBankImportExportPersist::SetDataSet(rtl::TClientDataSet* dataSet) { DataSet = dataSet; }
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::SetDataSet(rtl::TClientDataSet* dataSet) {
+  DataSet = dataSet;
+}
 
-void TDLLBankImportExportPersist::LoadFromXML(std::u16string_view XMLData) {
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::LoadFromXML(std::u16string_view XMLData) {
   ApplyDataSetXML(*DataSet, rtl::WideToAnsi(XMLData));
   DataSetToList(*DataSet);
 }
 
-void TDLLBankImportExportPersist::RecordToLine(rtl::TClientDataSet& /*dataSet*/, std::u16string& Line) { Line.clear(); }
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::RecordToLine(rtl::TClientDataSet& /*dataSet*/, std::u16string& Line) {
+  Line.clear();
+}
 
-void TDLLBankImportExportPersist::DataSetToList(rtl::TClientDataSet& dataSet) {
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::DataSetToList(rtl::TClientDataSet& dataSet) {
   dataSet.First();
   Lines.Clear();
   while (!dataSet.Eof()) {
@@ -64,7 +75,13 @@ void TDLLBankImportExportPersist::DataSetToList(rtl::TClientDataSet& dataSet) {
   }
 }
 
-void TDLLBankImportExportPersist::SaveToFile(std::string_view FileName) {
+void ShowWriteFailure() {
+  rtl::ShowMessage(
+      rtl::Utf8ToAnsi("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI."));
+}
+
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(std::string_view FileName) {
   if (FileName.empty()) {
     rtl::ShowMessage(rtl::Utf8ToAnsi("Nie zdefiniowano pliku do zapisu"));
     return;
@@ -72,15 +89,16 @@ void TDLLBankImportExportPersist::SaveToFile(std::string_view FileName) {
   try {
     Lines.SaveToFile(FileName);
   } catch (...) {
-    rtl::ShowMessage(
-        rtl::Utf8ToAnsi("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI."));
+    ShowWriteFailure();
     return;
   }
   rtl::ShowMessage(rtl::Format(rtl::Utf8ToAnsi("Dane zostały zapisane do pliku\r%s"), {FileName}));
 }
 
-void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std::u16string& XMLData,
-                                                 std::u16string& Errors) {
+template <class... WholeText>
+void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_view FileName, std::u16string& XMLData,
+                                                                 std::u16string& Errors) {
+  constexpr bool kNewer = sizeof...(WholeText) != 0;
   Errors.clear();
   if (!CheckFileExists(FileName)) return;
 
@@ -96,8 +114,10 @@ void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std:
     if (text.find('\x01') != std::string::npos) text = TStringList::NormalizedText(rtl::RemoveChar(text, '\x01'));
     // Deleting the line feeds of a text whose lines all end in CR LF gives the
     // same lines again; marking them puts "(x)" at the start of every line
-    // but the first, and adds a last line "(x)".
-    const bool markLineFeeds = MarkLineFeeds == 1 && !text.empty();
+    // but the first, and adds a last line "(x)". The older variant always
+    // deletes them.
+    bool markLineFeeds = false;
+    if constexpr (kNewer) markLineFeeds = this->MarkLineFeeds == 1 && !text.empty();
     const bool separated = !RecordSeparator.empty();
     if (markLineFeeds && !separated) text = rtl::ReplaceAll(text, "\r\n", "\r\n(x)") + "\r\n";
     // The ISO bytes are the same before and after the line ends change.
@@ -120,15 +140,22 @@ void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std:
       text = TStringList::NormalizedText(std::move(text));
     }
 
-    // The whole text is the same for every record: it is handed to all of them.
+    // The whole text is the same for every record: the newer variant hands
+    // it to all of them.
     const std::string_view wholeText = text;
     const int count = CountLines(wholeText);
     const std::string refused = rtl::Utf8ToAnsi("Błędna struktura w lini %d z %d");
     size_t start = 0;
     for (int i = 0; i < count; ++i) {
       const size_t end = wholeText.find("\r\n", start);
-      if (!ImportLine(wholeText.substr(start, end - start), module.CdsImportExport, wholeText) && i > 0)
-        AddErrorLine(errors, rtl::Format(refused, {int64_t{i}, int64_t{count}}));
+      const std::string_view record = wholeText.substr(start, end - start);
+      bool accepted;
+      if constexpr (kNewer) {
+        accepted = ImportLine(record, module.CdsImportExport, wholeText);
+      } else {
+        accepted = ImportLine(record, module.CdsImportExport);
+      }
+      if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {int64_t{i}, int64_t{count}}));
       start = end + 2;
     }
     XMLData = rtl::AnsiToWide(GetDataSetXML(module.CdsImportExport));
@@ -139,9 +166,14 @@ void TDLLBankImportExportPersist::ImportFromFile(std::string_view FileName, std:
   Errors = rtl::AnsiToWide(JoinNonEmpty(errors.empty() ? "" : rtl::Utf8ToAnsi("Wystąpiły błędy:"), errors, "\r"));
 }
 
-bool TDLLBankImportExportPersist::ImportLine(std::string_view /*Line*/, rtl::TClientDataSet& /*dataSet*/,
-                                             std::string_view /*WholeText*/) {
+template <class... WholeText>
+bool TDLLBankImportExportPersistOf<WholeText...>::ImportLine(std::string_view /*Line*/,
+                                                             rtl::TClientDataSet& /*dataSet*/,
+                                                             WholeText... /*wholeText*/) {
   return true;
 }
+
+template class TDLLBankImportExportPersistOf<std::string_view>;
+template class TDLLBankImportExportPersistOf<>;
 
 }  // namespace bank

@@ -6,7 +6,8 @@
 
 namespace bank {
 
-void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* XMLData, BSTR* Errors) {
+template <class... WholeText>
+void ReadFromFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR FileName, BSTR* XMLData, BSTR* Errors) {
   RequireVariable(XMLData, "XMLData");
   RequireVariable(Errors, "Errors");
   StoreWide(Errors, u"");
@@ -24,9 +25,27 @@ void ReadFromFileWith(TDLLBankImportExportPersist& format, BSTR FileName, BSTR* 
   StoreWide(Errors, errors);
 }
 
-void WriteToFileWith(TDLLBankImportExportPersist& format, BSTR XMLData, BSTR FileName) {
+template <class... WholeText>
+void WriteToFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR XMLData, BSTR FileName) {
   format.LoadFromXML(CopyWide(XMLData));
   format.SaveToFile(CopyFileName(FileName));
 }
+
+template <class... WholeText>
+void WriteToFileGuarded(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR XMLData, BSTR FileName) {
+  format.LoadFromXML(CopyWide(XMLData));
+  try {
+    format.SaveToFile(CopyFileName(FileName));
+  } catch (...) {
+    ShowWriteFailure();
+  }
+}
+
+template void ReadFromFileWith(TDLLBankImportExportPersist&, BSTR, BSTR*, BSTR*);
+template void ReadFromFileWith(older::TDLLBankImportExportPersist&, BSTR, BSTR*, BSTR*);
+template void WriteToFileWith(TDLLBankImportExportPersist&, BSTR, BSTR);
+template void WriteToFileWith(older::TDLLBankImportExportPersist&, BSTR, BSTR);
+template void WriteToFileGuarded(TDLLBankImportExportPersist&, BSTR, BSTR);
+template void WriteToFileGuarded(older::TDLLBankImportExportPersist&, BSTR, BSTR);
 
 }  // namespace bank

@@ -50,7 +50,7 @@ TEST(PluginLoad, EachPluginExportsExactlyItsContract) {
   const std::map<std::string, std::set<std::string>> own = {
       {"stmtimport", {"WriteToFile", "ReadFromFile"}},
       {"mcashlink", {"WriteToFile", "ReadFromFile"}},
-      {"mazorders", {"ReadFromFile"}},
+      {"mazorders", {"WriteToFile", "ReadFromFile"}},
       {"eurotransfer", {"ReadFromFile"}},
   };
   for (const std::string& name : e2e::kPlugins) {

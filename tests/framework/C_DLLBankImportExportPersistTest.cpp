@@ -103,6 +103,51 @@ TEST_F(Pipeline, RecordTextsOfTheCleanedFile) {
     EXPECT_EQ(Records(c.bytes, c.separator, c.mark), c.records) << testing::PrintToString(c.bytes);
 }
 
+// The older variant: its record parser sees its own record text alone, and
+// line feeds are always removed.
+class OlderScriptedFormat : public bank::older::TDLLBankImportExportPersist {
+ public:
+  std::vector<std::string> lines;
+  bool ImportLine(std::string_view Line, rtl::TClientDataSet&) override {
+    lines.emplace_back(Line);
+    return Line != "refused";
+  }
+};
+
+TEST_F(Pipeline, TheOlderVariantCutsTheSameRecordTextsWithoutMarks) {
+  struct Case {
+    std::string bytes, separator;
+  };
+  const Case cases[] = {
+      {"A\r\nB\nC\rD", ""},
+      {"A\r\n:61:B\r\n:61:C\r\n", ":61:"},
+      {":61:first\r\n", ":61:"},
+      {"A\x01\nB\xA1", ""},
+      {"A\nB", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    OlderScriptedFormat older;
+    older.RecordSeparator = c.separator;
+    std::u16string xml, errors;
+    older.ImportFromFile(File(c.bytes), xml, errors);
+    EXPECT_EQ(older.lines, Records(c.bytes, c.separator, 0)) << testing::PrintToString(c.bytes);
+    for (const std::string& line : older.lines) EXPECT_EQ(line.find("(x)"), std::string::npos);
+  }
+
+  OlderScriptedFormat older;
+  std::u16string xml = u"caller's", errors;
+  older.ImportFromFile(File("refused\r\nok\r\nrefused\r\n"), xml, errors);
+  EXPECT_EQ(rtl::WideToAnsi(errors), A("Wystąpiły błędy:\rBłędna struktura w lini 2 z 3"));
+  EXPECT_EQ(rtl::WideToAnsi(xml), rtl::ReadFileBytes(BANK_FIXTURES "/packets/import_empty.xml"));
+
+  // Its own ImportLine accepts every text and appends nothing.
+  bank::older::TDLLBankImportExportPersist plain;
+  rtl::TClientDataSet dataSet;
+  EXPECT_TRUE(plain.ImportLine("anything", dataSet));
+  EXPECT_EQ(plain.PersistTag, "DLLBankPersist-1.0");
+}
+
 TEST_F(Pipeline, EveryByteValueAndOneHugeLine) {
   // Bytes 1 to 255, then NUL and a tail the NUL cuts off. 01 goes, the line
   // ends split, A1 marks the text as ISO 8859-2, so the rest is repaired.
