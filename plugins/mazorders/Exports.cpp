@@ -2,7 +2,8 @@
 #include "common/LoadTimeUnits.h"
 #include "common/Refusals.h"
 
-extern const bank::PluginIdentity kPlugin{1, "MAZORDERS.DLL  [2012-06-08]", bank::kLoadTimeUnits};
+extern constinit const bank::PluginIdentity kPlugin{1, "MAZORDERS.DLL  [2012-06-08]",
+                                                    bank::LoadTimeUnitsOf("mazorders")};
 
 // This deliverable exports only.
 BANK_EXPORT void ReadFromFile(BSTR /*FileName*/, BSTR* /*XMLData*/, BSTR* /*Errors*/) {
