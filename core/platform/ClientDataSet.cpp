@@ -82,14 +82,8 @@ constexpr double kPastLastDay = 2958466.0;
 constexpr double kMsPerDay = 86400000.0;
 
 std::string DateTimeText(TFieldType type, TDateTime value) {
-  const std::string& timeFormat = FormatSettings().LongTimeFormat;
-  if (type == TFieldType::ftTime) return FormatDateTime(timeFormat, value);
-  std::string text = DateToStr(value);
-  if (type == TFieldType::ftDateTime && value != std::trunc(value)) {
-    text += ' ';
-    text += FormatDateTime(timeFormat, value);
-  }
-  return text;
+  if (type == TFieldType::ftTime) return FormatDateTime(FormatSettings().LongTimeFormat, value);
+  return type == TFieldType::ftDateTime ? DateTimeToStr(value) : DateToStr(value);
 }
 
 bool IsEditing(TDataSetState state) { return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert; }
@@ -527,6 +521,45 @@ void TClientDataSet::Prior() {
   } else {
     bof_ = true;
   }
+}
+
+bool TClientDataSet::Locate(std::string_view keyFields, std::span<const Variant> keyValues, TLocateOptions options) {
+  CheckBrowseMode();
+  std::vector<TField*> keys;
+  for (size_t from = 0;;) {
+    const size_t end = std::min(keyFields.find(';', from), keyFields.size());
+    keys.push_back(&FieldByName(Trim(keyFields.substr(from, end - from))));
+    if (end == keyFields.size()) break;
+    from = end + 1;
+  }
+  if (keys.size() != keyValues.size())
+    throw EDatabaseError(Format("Locate was given %d key values for %d key fields",
+                                {static_cast<int64_t>(keyValues.size()), static_cast<int64_t>(keys.size())}));
+  std::vector<std::string> texts;
+  texts.reserve(keyValues.size());
+  for (const Variant& value : keyValues) texts.push_back(value.ToString());
+
+  const auto same = [options](std::string_view a, std::string_view b) {
+    return options == TLocateOptions::CaseInsensitive ? SameText(a, b) : a == b;
+  };
+  const int kept = current_;
+  try {
+    for (size_t record = 0; record < records_.size(); ++record) {
+      current_ = static_cast<int>(record);
+      bool match = true;
+      for (size_t k = 0; k < keys.size() && match; ++k)
+        match = keyValues[k].IsNull() ? keys[k]->IsNull() : same(keys[k]->AsString(), texts[k]);
+      if (match) {
+        bof_ = eof_ = false;
+        return true;
+      }
+    }
+  } catch (...) {
+    current_ = kept;
+    throw;
+  }
+  current_ = kept;
+  return false;
 }
 
 int TClientDataSet::RecordCount() const {

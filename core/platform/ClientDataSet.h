@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -17,6 +18,7 @@
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
+#include "platform/Variant.h"
 
 namespace rtl {
 
@@ -45,6 +47,10 @@ enum class TFieldType {
 };
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+// How Locate compares: whole values with letter case significant, or
+// without regard to letter case (1250).
+enum class TLocateOptions { None, CaseInsensitive };
 
 struct TFieldDef {
   std::string Name;
@@ -165,6 +171,16 @@ class TClientDataSet {
   void Prior();
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
+
+  // The first record whose key fields (names separated by ";", blanks around
+  // a name ignored) hold the key values, made the current record; false and
+  // the current record kept when none does. A value is compared with the
+  // field's text: a null value matches a null field, and an empty text a
+  // null or empty one. A record being edited or inserted is posted first.
+  // Raises "Field '%s' not found" for a name the data set does not have,
+  // and EDatabaseError when there are not as many values as names.
+  bool Locate(std::string_view keyFields, std::span<const Variant> keyValues,
+              TLocateOptions options = TLocateOptions::None);
 
   // Posted records; the record being inserted is not counted.
   int RecordCount() const;

@@ -453,6 +453,15 @@ Currency StrToCurr(std::string_view text) {
 
 std::string DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().ShortDateFormat, value); }
 
+std::string DateTimeToStr(TDateTime value) {
+  std::string text = DateToStr(value);
+  if (value != std::trunc(value)) {
+    text += ' ';
+    text += FormatDateTime(FormatSettings().LongTimeFormat, value);
+  }
+  return text;
+}
+
 TDateTime StrToDate(std::string_view text) {
   const TFormatSettings& settings = FormatSettings();
   // The order of year, month and day is the order of their first letters in

@@ -47,6 +47,8 @@ Currency StrToCurr(std::string_view text);
 
 // The short date format of FormatSettings ("yyyy-mm-dd" by default).
 std::string DateToStr(TDateTime value);
+// DateToStr, then a blank and the long time format, unless the value is midnight exactly.
+std::string DateTimeToStr(TDateTime value);
 // Three numbers in the short date format's order of year, month and day,
 // separated by the regional date separator, blanks allowed around them; a
 // year of one or two digits falls within 50 years of the current one.

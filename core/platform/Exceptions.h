@@ -60,4 +60,10 @@ class EListError : public Exception {
   using Exception::Exception;
 };
 
+// An object freed while references to it are still counted.
+class EInvalidPointer : public Exception {
+ public:
+  EInvalidPointer() : Exception("Invalid pointer operation") {}
+};
+
 }  // namespace rtl

@@ -1,16 +1,47 @@
-// The units whose load-time state every deliverable builds when it is loaded,
+// The units whose load-time state each deliverable builds when it is loaded,
 // in load order, and frees in the reverse order when it is unloaded.
+//
+// Two units fill the translation global AppLanguages, and the one that loads
+// later wins: in stmtimport the data-set unit (JDBLanguages) loads after
+// JClasses and its service stays; in the other five it loads before and
+// JClasses replaces it at once with the default service.
 #pragma once
+
+#include <span>
+#include <string_view>
 
 #include "framework/ExportContract.h"
 #include "lib/JClasses.h"
+#include "lib/JConsts.h"
+#include "lib/JDBLanguages.h"
+#include "lib/JDBLocate.h"
+#include "lib/JIndex.h"
 #include "lib/JPolish.h"
 
 namespace bank {
 
-inline constexpr LoadTimeUnit kLoadTimeUnits[] = {
-    {"JClasses", InitializeJClasses, FinalizeJClasses},
-    {"JPolish", BuildCodePageTables, FreeCodePageTables},
+inline constexpr LoadTimeUnit kJConsts{"JConsts", InitializeJConsts, FinalizeJConsts};
+inline constexpr LoadTimeUnit kJClasses{"JClasses", InitializeJClasses, FinalizeJClasses};
+inline constexpr LoadTimeUnit kJDBLocate{"JDBLocate", InitializeJDBLocate, nullptr};
+inline constexpr LoadTimeUnit kJIndex{"JIndex", InitializeJIndex, FinalizeJIndex};
+inline constexpr LoadTimeUnit kJDBLanguages{"JDBLanguages", InitializeJDBLanguages, FinalizeJDBLanguages};
+inline constexpr LoadTimeUnit kJPolish{"JPolish", BuildCodePageTables, FreeCodePageTables};
+
+// stmtimport: the data-set translation service stays.
+inline constexpr LoadTimeUnit kStmtImportUnits[] = {
+    kJConsts, kJClasses, kJDBLocate, kJIndex, kJDBLanguages, kJPolish,
 };
+
+// mcashlink, mazorders, eurotransfer, netorders and textorders: the default
+// translation service stays.
+inline constexpr LoadTimeUnit kLoadTimeUnits[] = {
+    kJConsts, kJDBLanguages, kJClasses, kJDBLocate, kJIndex, kJPolish,
+};
+
+// The units of the deliverable of that name.
+constexpr std::span<const LoadTimeUnit> LoadTimeUnitsOf(std::string_view deliverable) {
+  if (deliverable == "stmtimport") return kStmtImportUnits;
+  return kLoadTimeUnits;
+}
 
 }  // namespace bank

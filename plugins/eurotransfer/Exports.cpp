@@ -2,7 +2,8 @@
 #include "common/LoadTimeUnits.h"
 #include "common/Refusals.h"
 
-extern const bank::PluginIdentity kPlugin{1, "EUROTRANSFER.DLL  [2013-10-25]", bank::kLoadTimeUnits};
+extern constinit const bank::PluginIdentity kPlugin{1, "EUROTRANSFER.DLL  [2013-10-25]",
+                                                    bank::LoadTimeUnitsOf("eurotransfer")};
 
 // This deliverable exports only.
 BANK_EXPORT void ReadFromFile(BSTR /*FileName*/, BSTR* /*XMLData*/, BSTR* /*Errors*/) {

@@ -4,7 +4,8 @@
 #include "formats/C_Defcom.h"
 #include "framework/PersistExports.h"
 
-extern const bank::PluginIdentity kPlugin{1, "MAZORDERS.DLL  [2012-06-08]", bank::kLoadTimeUnits};
+extern constinit const bank::PluginIdentity kPlugin{1, "MAZORDERS.DLL  [2012-06-08]",
+                                                    bank::LoadTimeUnitsOf("mazorders")};
 
 // Payments to the bank: the order file and, beside it, the counterparty file.
 // A packet that cannot be read fails the export; whatever fails while the

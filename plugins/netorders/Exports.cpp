@@ -1,4 +1,5 @@
 // The exports of the netorders deliverable.
 #include "common/LoadTimeUnits.h"
 
-extern const bank::PluginIdentity kPlugin{1, "NETORDERS.DLL  [2011-08-26]", bank::kLoadTimeUnits};
+extern constinit const bank::PluginIdentity kPlugin{1, "NETORDERS.DLL  [2011-08-26]",
+                                                    bank::LoadTimeUnitsOf("netorders")};

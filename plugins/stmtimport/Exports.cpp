@@ -4,7 +4,8 @@
 #include "framework/PersistExports.h"
 #include "stmtimport/C_Mt94x.h"
 
-extern const bank::PluginIdentity kPlugin{1, "STMTIMPORT.DLL  [2010-04-02]", bank::kLoadTimeUnits};
+extern constinit const bank::PluginIdentity kPlugin{1, "STMTIMPORT.DLL  [2010-04-02]",
+                                                    bank::LoadTimeUnitsOf("stmtimport")};
 
 // This deliverable imports only.
 BANK_EXPORT void WriteToFile(BSTR /*XMLData*/, BSTR /*FileName*/) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "SysString.h"
 #include "e2e/Host.h"
@@ -117,6 +118,28 @@ TEST(PluginLoad, UnloadingReallyUnloadsTheLibrary) {
     reinterpret_cast<void (*)(char**)>(dlsym(handle, "GetInfo"))(&info);  // its heap goes with it
     ASSERT_EQ(dlclose(handle), 0);
     EXPECT_EQ(dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << name << " is still loaded";
+  }
+}
+
+TEST(PluginLoad, AllSixLoadSideBySideAndUnloadInAnyOrderLeavingNothingBehind) {
+  // Each plug-in builds its in-house services when it loads (a failing load
+  // step would be its last failure) and frees them when it unloads; under
+  // the sanitizers a service left behind or freed twice fails the run.
+  for (int round = 0; round < 2; ++round) {
+    std::vector<void*> handles;
+    for (const std::string& name : e2e::kPlugins) {
+      void* handle = dlopen(e2e::PluginPath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+      ASSERT_NE(handle, nullptr) << dlerror();
+      BSTR failure = nullptr;
+      reinterpret_cast<void (*)(BSTR*)>(dlsym(handle, "GetLastFailure"))(&failure);
+      EXPECT_EQ(failure, nullptr) << name;
+      SysFreeString(failure);
+      handles.push_back(handle);
+    }
+    for (size_t i = 0; i < handles.size(); ++i) {
+      ASSERT_EQ(dlclose(handles[i]), 0);
+      EXPECT_EQ(dlopen(e2e::PluginPath(e2e::kPlugins[i]).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+    }
   }
 }
 

@@ -322,6 +322,68 @@ TEST(ClientDataSet, CreatingATableChecksTheDefinitions) {
   }
 }
 
+TEST_F(ClientDataSetTest, LocateFindsTheFirstMatchingRecordByItsKeyTexts) {
+  const auto add = [&](std::string_view number, int32_t id, std::string_view town) {
+    ds.Append();
+    ds.FieldByName("nrdokfin").SetAsString(number);
+    ds.FieldByName("kontrIDN").SetAsInteger(id);
+    ds.FieldByName(Ansi("Miejscowość")).SetAsString(town);
+    ds.Post();
+  };
+  add("A1", 1, Ansi("Łódź"));
+  add("a1", 2, "");
+  add("A1", 3, Ansi("ŁÓDŹ"));
+  // The id of the record Locate makes current; 0 when it finds none, and
+  // then the current record (the last) must be kept.
+  const auto idAfter = [&](std::string_view fields, const std::vector<rtl::Variant>& values,
+                           rtl::TLocateOptions options) -> int32_t {
+    ds.Last();
+    if (ds.Locate(Ansi(fields), values, options)) return ds.FieldByName("kontrIDN").AsInteger();
+    return ds.FieldByName("kontrIDN").AsInteger() == 3 ? 0 : -1;
+  };
+  using rtl::Variant;
+  const auto exact = rtl::TLocateOptions::None;
+  const auto blind = rtl::TLocateOptions::CaseInsensitive;
+  struct Case {
+    std::string_view fields;  // UTF-8
+    std::vector<Variant> values;
+    rtl::TLocateOptions options;
+    int32_t id;
+  };
+  const Case cases[] = {
+      {"nrdokfin", {Variant::FromString("a1")}, exact, 2},
+      {"nrdokfin", {Variant::FromOleStr(u"a1")}, exact, 2},
+      {"nrdokfin", {Variant::FromString("A1")}, blind, 1},
+      {"nrdokfin", {Variant::FromString("a")}, exact, 0},  // whole values only
+      {" nrdokfin ; Miejscowość ", {Variant::FromString("A1"), Variant::FromOleStr(u"ŁÓDŹ")}, exact, 3},
+      {"nrdokfin;MIEJSCOWOŚĆ", {Variant::FromString("A1"), Variant::FromOleStr(u"łódź")}, blind, 1},
+      {"nrdokfin;Miejscowość", {Variant::FromString("a1"), Variant::FromString("")}, exact, 2},
+      {"nrdokfin;Miejscowość", {Variant::FromString("a1"), Variant::Null()}, exact, 2},
+      {"nrdokfin;Miejscowość", {Variant::FromString("A1"), Variant::Null()}, exact, 0},
+      {"kontrIDN", {Variant::FromInteger(3)}, exact, 3},
+      {"kontrIDN", {Variant::FromString("2")}, exact, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(idAfter(c.fields, c.values, c.options), c.id) << c.fields;
+}
+
+TEST_F(ClientDataSetTest, LocateRefusesUnknownFieldsAndUnpairedValuesAndPostsAnEditFirst) {
+  AppendDoc("A1");
+  const rtl::Variant one[] = {rtl::Variant::FromString("A1")};
+  EXPECT_EQ(MessageOf<rtl::EDatabaseError>([&] { ds.Locate("nrdokfin;nope", one); }), "Field 'nope' not found");
+  EXPECT_EQ(MessageOf<rtl::EDatabaseError>([&] { ds.Locate("", one); }), "Field '' not found");
+  EXPECT_EQ(MessageOf<rtl::EDatabaseError>([&] { ds.Locate("nrdokfin;kontrIDN", one); }),
+            "Locate was given 1 key values for 2 key fields");
+  ds.Append();
+  ds.FieldByName("nrdokfin").SetAsString("B2");
+  const rtl::Variant two[] = {rtl::Variant::FromString("B2")};
+  EXPECT_TRUE(ds.Locate("nrdokfin", two));
+  EXPECT_EQ(ds.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(ds.RecNo(), 2);
+  ds.Close();
+  EXPECT_EQ(MessageOf<rtl::EDatabaseError>([&] { ds.Locate("nrdokfin", one); }),
+            "Cannot perform this operation on a closed dataset");
+}
+
 TEST(ClientDataSet, ManyFrontInsertsAndLookupsStayCheap) {
   TClientDataSet ds;
   DefineTransfers(ds);

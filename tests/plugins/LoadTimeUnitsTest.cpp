@@ -1,0 +1,74 @@
+// Each deliverable's load-time units: what loading leaves in the service
+// globals, and that unloading leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/LoadTimeUnits.h"
+#include "lib/JConsts.h"
+#include "lib/JPolish.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/Interfaces.h"
+
+namespace {
+
+// Ą in Windows-1250 and in Mazovia.
+const std::string kWinA = rtl::Utf8ToAnsi("Ą");
+const std::string kMazA(1, '\x8F');
+
+std::string ClassOf(const rtl::IntfRef<bank::IAppLanguages>& service) {
+  return std::string(dynamic_cast<rtl::TObject*>(service.get())->ClassName());
+}
+
+TEST(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
+  const struct {
+    std::string_view deliverable;
+    std::string_view translationService;
+  } cases[] = {
+      {"stmtimport", "TAppLanguagesDBPersist"}, {"mcashlink", "TAppLanguagesPersist"},
+      {"mazorders", "TAppLanguagesPersist"},    {"eurotransfer", "TAppLanguagesPersist"},
+      {"netorders", "TAppLanguagesPersist"},    {"textorders", "TAppLanguagesPersist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deliverable);
+    const auto units = bank::LoadTimeUnitsOf(c.deliverable);
+    bank::InitializeUnits(units);
+    ASSERT_TRUE(bank::AppLanguages);
+    EXPECT_EQ(ClassOf(bank::AppLanguages), c.translationService);
+    EXPECT_EQ(bank::AppLanguages->GetDataSet(), nullptr);
+    EXPECT_EQ(bank::AppLanguages->GetTargetLanguage(), "pl");
+    ASSERT_TRUE(bank::AppSupport);
+    EXPECT_EQ(bank::AppSupport->DefaultFormWidth(), 800);
+    EXPECT_EQ(bank::AppSupport->DefaultFormHeight(), 600);
+    EXPECT_FALSE(bank::UserDialogs);
+    EXPECT_TRUE(bank::ScreenCursor);
+    EXPECT_NE(bank::SortAgent, nullptr);
+    EXPECT_NE(bank::LocateObjectFactory, nullptr);
+    EXPECT_EQ(bank::ConvertCodePage(kWinA, "win", "maz"), kMazA);
+
+    bank::FinalizeUnits(units);
+    EXPECT_FALSE(bank::AppLanguages);
+    EXPECT_FALSE(bank::AppSupport);
+    EXPECT_FALSE(bank::ScreenCursor);
+    EXPECT_EQ(bank::SortAgent, nullptr);
+    EXPECT_EQ(bank::PrintFooterText(), "");
+    EXPECT_EQ(bank::DefaultLanguage(), "");
+    EXPECT_THROW(bank::ConvertCodePage(kWinA, "win", "maz"), rtl::Exception);
+    // The factory hook is not reset at unload.
+    EXPECT_NE(bank::LocateObjectFactory, nullptr);
+  }
+}
+
+TEST(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
+  const auto names = [](std::span<const bank::LoadTimeUnit> units) {
+    std::string joined;
+    for (const bank::LoadTimeUnit& unit : units) joined += std::string(unit.name) + " ";
+    return joined;
+  };
+  EXPECT_EQ(names(bank::LoadTimeUnitsOf("stmtimport")), "JConsts JClasses JDBLocate JIndex JDBLanguages JPolish ");
+  for (std::string_view other : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
+    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)), "JConsts JDBLanguages JClasses JDBLocate JIndex JPolish ") << other;
+}
+
+}  // namespace
