@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace test {
+namespace bank::test {
 
 class ScopedEnv {
  public:
@@ -31,4 +31,4 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-}  // namespace test
+}  // namespace bank::test

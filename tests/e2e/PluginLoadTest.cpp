@@ -52,6 +52,7 @@ TEST(PluginLoad, EachPluginExportsExactlyItsContract) {
       {"mcashlink", {"WriteToFile", "ReadFromFile"}},
       {"mazorders", {"ReadFromFile"}},
       {"eurotransfer", {"ReadFromFile"}},
+      {"textorders", {"WriteToFile", "DLL_ImportFromFile"}},
   };
   for (const std::string& name : e2e::kPlugins) {
     const Library lib(name);

@@ -60,7 +60,7 @@ TEST_F(IniFiles, ProfileRules) {
       {"\xEF\xBB\xBF[Konfiguracja]\r\nPolskie=3\r\n", 3},   // UTF-8 with its mark
       {"\xFF\xFE[\0K\0o\0n\0f\0i\0g\0u\0r\0a\0c\0j\0a\0]\0\n\0P\0o\0l\0s\0k\0i\0e\0=\0" "1\0", 1},
   };
-  const test::ScopedEnv windir("WINDIR", dir_.string());
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
   for (const auto& c : cases) {
     // The UTF-16 case holds NUL bytes: it runs to its last character.
     const std::string bytes = c.file[0] == '\xFF' ? std::string(c.file, 50) : std::string(c.file);
@@ -70,7 +70,7 @@ TEST_F(IniFiles, ProfileRules) {
 }
 
 TEST_F(IniFiles, StringsAndPolishNames) {
-  const test::ScopedEnv windir("WINDIR", dir_.string());
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
   Write("a.ini", rtl::Utf8ToAnsi("[Sekcja ŁÓDŹ]\nKlucz Ż = wartość z blankiem \n"));
   const rtl::TIniFile ini("a.ini");
   EXPECT_EQ(ini.ReadString(rtl::Utf8ToAnsi("sekcja łódź"), rtl::Utf8ToAnsi("klucz ż"), "-"),
@@ -89,7 +89,7 @@ TEST_F(IniFiles, WhereTheFileIsLookedUp) {
   ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0600), 0);
   const auto read = [](const std::string& name) { return rtl::TIniFile(name).ReadInteger("Konfiguracja", "Polskie", 7); };
 
-  const test::ScopedEnv windir("WINDIR", dir_.string());
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
   EXPECT_EQ(rtl::WindowsDirectory(), dir_.string());
   EXPECT_EQ(read("textorders.ini"), 3);
   EXPECT_EQ(read("TEXTORDERS.INI"), 7);  // the file system tells the case of names
@@ -106,7 +106,7 @@ TEST_F(IniFiles, WhereTheFileIsLookedUp) {
 // here the test program, in a plug-in the plug-in's library.
 TEST_F(IniFiles, WithoutWindirTheBinarysOwnDirectory) {
   for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
-    const test::ScopedEnv windir("WINDIR", unset ? std::optional<std::string>(unset) : std::nullopt);
+    const bank::test::ScopedEnv windir("WINDIR", unset ? std::optional<std::string>(unset) : std::nullopt);
     const std::optional<std::string> found = rtl::WindowsDirectory();
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(std::filesystem::canonical(*found), std::filesystem::canonical("/proc/self/exe").parent_path());
