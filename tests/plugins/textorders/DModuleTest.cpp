@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureMessage.h"
 #include "lib/JClasses.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
@@ -69,13 +70,9 @@ class TaggedImport : public testing::Test {
   std::string Failure(const std::string& text) {
     TD_Modul module;
     std::u16string packet = u"old";
-    try {
-      module.ImportBankFile(Write(text), false, packet);
-    } catch (const rtl::Exception& e) {
-      EXPECT_EQ(packet, u"");
-      return e.Message();
-    }
-    return "(nothing raised)";
+    const std::string failure = test::FailureMessage([&] { module.ImportBankFile(Write(text), false, packet); });
+    EXPECT_EQ(packet, u"");
+    return failure;
   }
 
   std::filesystem::path dir_;
@@ -229,6 +226,11 @@ struct Reading {
   int32_t income = -1;
   std::string description, fourth;
   rtl::TDateTime date = 0;
+  static Reading Failed(const rtl::Exception& e) {
+    Reading r;
+    r.failure = e.Message();
+    return r;
+  }
   friend bool operator==(const Reading&, const Reading&) = default;
   friend std::ostream& operator<<(std::ostream& out, const Reading& r) {
     return out << '{' << r.failure << '|' << r.amount << '|' << r.income << '|' << r.description << '|' << r.fourth
@@ -274,7 +276,7 @@ Reading OriginalSteps(const std::string& line, rtl::TDateTime runningDate, std::
     r.fourth = columns[3];
     if (columns.size() > 4) r.date = DateAt(columns[4], 1);
   } catch (const rtl::Exception& e) {
-    r = Reading{e.Message()};
+    r = Reading::Failed(e);
   }
   return r;
 }
@@ -287,9 +289,15 @@ Reading ParsedBy(TD_Modul& module, const std::string& line, rtl::TDateTime runni
   try {
     module.ParseLine(lines[0], lines, rec);
   } catch (const rtl::Exception& e) {
-    return Reading{e.Message()};
+    return Reading::Failed(e);
   }
-  return Reading{"", rec.Amount.raw, rec.Income, rec.Description, rec.FourthColumn, rec.Date};
+  Reading r;
+  r.amount = rec.Amount.raw;
+  r.income = rec.Income;
+  r.description = rec.Description;
+  r.fourth = rec.FourthColumn;
+  r.date = rec.Date;
+  return r;
 }
 
 std::string Quoted(std::string_view text) { return '"' + rtl::ReplaceAll(text, "\"", "\"\"") + '"'; }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureMessage.h"
 #include "ScopedEnv.h"
 #include "formats/Payments.h"
 #include "lib/JPolish.h"
@@ -151,14 +152,10 @@ class OrderWriter : public testing::Test {
 
   // The message the export fails with; no file is written and nothing shown.
   std::string Failure(const std::string& packet) {
-    try {
-      Export(packet);
-    } catch (const rtl::Exception& e) {
-      EXPECT_FALSE(std::filesystem::exists(OutName()));
-      EXPECT_TRUE(messages.empty());
-      return e.Message();
-    }
-    return "(nothing raised)";
+    const std::string failure = test::FailureMessage([&] { Export(packet); });
+    EXPECT_FALSE(std::filesystem::exists(OutName()));
+    EXPECT_TRUE(messages.empty());
+    return failure;
   }
 
   std::vector<std::string> messages;
