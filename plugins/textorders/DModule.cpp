@@ -79,10 +79,10 @@ TD_Modul::TD_Modul() {
 }
 
 std::string_view TD_Modul::NextLine(const rtl::TStringList& Lines) {
-  ++lineIndex_;
+  ++LineIndex;
   // A statement may end with its date or balance line: nothing follows it to read.
-  if (lineIndex_ >= Lines.Count()) return {};
-  return Lines[lineIndex_];
+  if (LineIndex >= Lines.Count()) return {};
+  return Lines[LineIndex];
 }
 
 void TD_Modul::ParseLine(std::string_view Line, const rtl::TStringList& Lines, TQLKBankImportRec& Rec) {
@@ -137,24 +137,24 @@ void TD_Modul::ImportBankFile(std::string FileName, bool /*Flag*/, std::u16strin
                                 "Pliki tekstowe (*.txt)|*.txt|Wszystkie (*.*)|*.*;*.txt");
   if (cdsImport.Active()) cdsImport.Close();
   cdsImport.CreateDataSet();
-  lineIndex_ = 0;
+  LineIndex = 0;
 
   rtl::TStringList lines;
   lines.LoadFromFile(FileName);
   TQLKBankImportRec rec;
   rec.BankId = kNoBank;
   while (lines.Count() > 0) {
-    ParseLine(lines[lineIndex_], lines, rec);
+    ParseLine(lines[LineIndex], lines, rec);
     // Read once, the clock's date stays until a date line or column changes it.
     if (!(rec.Date > 0)) rec.Date = rtl::Now();
-    rec.Guid = rtl::IntToStr(lineIndex_);
+    rec.Guid = rtl::IntToStr(LineIndex);
     rec.Guid += '_';
     rec.Guid += rtl::IntToStr(rec.CounterpartyId);
     rec.Guid += '_';
     rec.Guid += rtl::FormatDateTime("yyyymmdd", rec.Date);
     if (rec.CounterpartyId != 0 && rec.Amount.raw != 0) InsertRecord(rec);
-    if (lineIndex_ >= lines.Count() - 1) break;
-    ++lineIndex_;
+    if (LineIndex >= lines.Count() - 1) break;
+    ++LineIndex;
   }
   XMLData = rtl::AnsiToWide(GetDataSetXML(cdsImport));
 }

@@ -65,8 +65,6 @@ class TD_Modul {
   // a fifth column that is not empty.
   void ParseLine(std::string_view Line, const rtl::TStringList& Lines, TQLKBankImportRec& Rec);
 
-  int32_t LineIndex() const { return lineIndex_; }
-
   rtl::TClientDataSet cdsData;
   rtl::TClientDataSet cdsImport;
 
@@ -75,7 +73,8 @@ class TD_Modul {
   std::string_view NextLine(const rtl::TStringList& Lines);
   void InsertRecord(const TQLKBankImportRec& Rec);
 
-  int32_t lineIndex_ = 0;
+  // The index, from 0, of the line being parsed.
+  int32_t LineIndex = 0;
 };
 
 }  // namespace bank
