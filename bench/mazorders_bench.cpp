@@ -8,18 +8,18 @@
 #include <filesystem>
 #include <string>
 
-#include "ExportBench.h"
+#include "PluginBench.h"
 
 int main() {
   const bench::Plugin plugin("mazorders");
-  if (plugin.handle == nullptr) return 2;
+  if (!plugin.Loaded()) return 2;
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("mazorders_bench_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string orders = (dir / "orders.txt").string();
   bool ok = true;
   for (const long n : {10'000L, 100'000L}) {
-    ok = ok && bench::Export(plugin, bench::Packet(n, "PLN"), orders, n, "export packet to Mazovia orders");
+    ok = ok && bench::TimeExport(plugin, bench::PaymentsPacket(n, "PLN"), orders, n, "export packet to Mazovia orders");
     if (!ok) break;
     const double written = static_cast<double>(std::filesystem::file_size(orders) +
                                                std::filesystem::file_size(dir / "kontrah_orders.txt"));

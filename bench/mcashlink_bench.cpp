@@ -5,44 +5,39 @@
 // roads grow linearly.
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "ExportBench.h"
+#include "PluginBench.h"
 #include "platform/Files.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using bench::Plugin;
-using bench::Report;
-using bench::Sys;
+using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
 
 // Imports the file; the rate is of the file read.
-bool Import(const Plugin& plugin, const std::string& file, long records, const char* what) {
-  const BSTR name = Sys(rtl::AnsiToWide(file));
+bool Import(const bench::Plugin& plugin, const std::string& file, long records, const char* what) {
+  const BSTR name = bench::Sys(rtl::AnsiToWide(file));
   BSTR xml = nullptr;
   BSTR errors = nullptr;
-  const auto start = Clock::now();
-  plugin.read(name, &xml, &errors);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const auto start = bench::Clock::now();
+  plugin.Find<ReadFromFileFn>("ReadFromFile")(name, &xml, &errors);
+  const double seconds = bench::SecondsSince(start);
   const bool failed = plugin.Failed();
   const bool complete = errors == nullptr && xml != nullptr;
   SysFreeString(name);
   SysFreeString(xml);
   SysFreeString(errors);
   if (failed || !complete) return false;
-  Report(what, records, static_cast<double>(std::filesystem::file_size(file)), seconds);
+  bench::Report(what, records, static_cast<double>(std::filesystem::file_size(file)), seconds);
   return true;
 }
 
 }  // namespace
 
 int main() {
-  const Plugin plugin("mcashlink");
-  if (plugin.handle == nullptr) return 2;
+  const bench::Plugin plugin("mcashlink");
+  if (!plugin.Loaded()) return 2;
 
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("mcashlink_bench_" + std::to_string(::getpid()));
@@ -52,8 +47,8 @@ int main() {
   const std::string returned = (dir / "returned.txt").string();
   bool ok = true;
   for (const long n : {10'000L, 100'000L}) {
-    ok = ok && bench::Export(plugin, bench::Packet(n, "PLN"), elixir, n, "export PLN packet to Elixir-O");
-    ok = ok && bench::Export(plugin, bench::Packet(n, "EUR"), mt100, n, "export EUR packet to MT100");
+    ok = ok && bench::TimeExport(plugin, bench::PaymentsPacket(n, "PLN"), elixir, n, "export PLN packet to Elixir-O");
+    ok = ok && bench::TimeExport(plugin, bench::PaymentsPacket(n, "EUR"), mt100, n, "export EUR packet to MT100");
     if (!ok) break;
     // The bank's answer: every exported line with one more field.
     std::string lines = rtl::ReadFileBytes(elixir);

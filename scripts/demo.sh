@@ -2,9 +2,10 @@
 # Sets everything up, then runs the main job through the host tool, as the
 # accounting program would: every plug-in shows its version and banner, an
 # MT940 statement is imported, PLN and EUR payments are exported to bank
-# files, an Elixir-O file from the bank is imported, and payment orders are
-# exported to the Mazovia order and counterparty files. The outputs go to
-# build/normal/demo/.
+# files, an Elixir-O file from the bank is imported, payment orders are
+# exported to the Mazovia order and counterparty files, payments are exported
+# as quoted-field order lines in two code pages, and a tagged statement is
+# imported. The outputs go to build/normal/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh normal
@@ -47,3 +48,20 @@ echo "== export the payment orders samples/orders-mazovia.xml as Mazovia order a
 "$host" export mazorders samples/orders-mazovia.xml "$out/orders-mazovia.txt"
 show_mazovia "$out/orders-mazovia.txt"
 show_mazovia "$out/kontrah_orders-mazovia.txt"
+
+# textorders reads its output code page from textorders.ini in the Windows
+# directory, which WINDIR names here (else the plug-in's own folder).
+echo "== export the payments samples/payments-textorders.xml as quoted-field order lines"
+echo "   (no textorders.ini: Polish letters folded to ASCII)"
+rm -f "$out/textorders.ini"
+WINDIR="$out" "$host" export textorders samples/payments-textorders.xml "$out/orders-ascii.txt"
+show "$out/orders-ascii.txt"
+
+echo "== the same with Polskie=2 in textorders.ini: ISO 8859-2"
+printf '[Konfiguracja]\r\nPolskie=2\r\n' > "$out/textorders.ini"
+WINDIR="$out" "$host" export textorders samples/payments-textorders.xml "$out/orders-iso.txt"
+iconv -f ISO-8859-2 -t UTF-8 "$out/orders-iso.txt"; echo
+
+echo "== import the tagged statement samples/statement-tagged.txt"
+"$host" import textorders samples/statement-tagged.txt -o "$out/statement-tagged.xml"
+show "$out/statement-tagged.xml"

@@ -53,6 +53,7 @@ TEST(PluginLoad, EachPluginExportsExactlyItsContract) {
       {"mcashlink", {"WriteToFile", "ReadFromFile"}},
       {"mazorders", {"WriteToFile", "ReadFromFile"}},
       {"eurotransfer", {"ReadFromFile"}},
+      {"textorders", {"WriteToFile", "DLL_ImportFromFile"}},
   };
   for (const std::string& name : e2e::kPlugins) {
     const Library lib(name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureMessage.h"
 #include "formats/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -70,14 +71,10 @@ class MultiCashExport : public testing::Test {
   // The message the export of the packet fails with; nothing must be written.
   std::string Failure(const std::string& packet) {
     const std::string name = (dir_ / "failed.txt").string();
-    try {
-      Export(packet);
-    } catch (const rtl::Exception& e) {
-      EXPECT_FALSE(std::filesystem::exists(name));
-      EXPECT_TRUE(messages.empty());
-      return e.Message();
-    }
-    return "(nothing raised)";
+    const std::string failure = test::FailureMessage([&] { Export(packet); });
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_TRUE(messages.empty());
+    return failure;
   }
 
   std::vector<std::string> messages;

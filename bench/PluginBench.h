@@ -1,5 +1,6 @@
-// What the export benchmarks share: a host's packet of generated payments,
-// a plug-in loaded as a host loads it, and one timed WriteToFile.
+// What the benchmarks of a plug-in's exports share: the plug-in loaded as
+// the host loads it, a host's packet of payments, the report line, and the
+// timing of a WriteToFile.
 #pragma once
 
 #include <dlfcn.h>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <string_view>
 
 #include "SysString.h"
 #include "framework/D_DLLBankImportExportPersist.h"
@@ -17,15 +17,19 @@
 
 namespace bench {
 
+using Clock = std::chrono::steady_clock;
+using WriteToFileFn = void (*)(BSTR, BSTR);
+using GetLastFailureFn = void (*)(BSTR*);
+
 inline BSTR Sys(std::u16string_view text) { return SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size())); }
 
-// A host's packet of n payments in the currency, with the packet-only fields
-// and Polish letters in the texts.
-inline std::string Packet(long n, const std::string& currency) {
+inline double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// A host's packet of n payments in the currency, with the packet-only fields.
+inline std::string PaymentsPacket(long n, const std::string& currency) {
   rtl::TClientDataSet ds;
   const bank::TDDLLBankImportExportPersist module;
-  for (const rtl::TFieldDef& def : module.CdsImportExport.FieldDefs())
-    ds.FieldDefs().Add(def.Name, def.DataType, def.Size);
+  for (const rtl::TFieldDef& def : module.CdsImportExport.FieldDefs()) ds.FieldDefs().Add(def.Name, def.DataType, def.Size);
   for (const char* name : {"WalutaStr", "ISOKrajBanku", "ISOKraju", "SWIFTKlienta", "swift", "OplatyKosztow"})
     ds.FieldDefs().Add(name, rtl::TFieldType::ftString, 20);
   ds.CreateDataSet();
@@ -39,13 +43,14 @@ inline std::string Packet(long n, const std::string& currency) {
     set("NaszAdres", rtl::Utf8ToAnsi("ul. Żółkiewskiego 12"));
     set("NaszZipCode", "00-950");
     set("NaszeMiasto", rtl::Utf8ToAnsi("Łódź"));
+    set("kontrSymbol", "ZAK" + std::to_string(i));
     set("kontrahnazwa", rtl::Utf8ToAnsi("Zakład Ślusarski Grzegorz Żak nr ") + std::to_string(i));
     set("kontrahulica", rtl::Utf8ToAnsi("ul. Źródlana 7/3"));
     set("kontrahZipcode", "30-001");
     set("kontrahNazwaMiasta", rtl::Utf8ToAnsi("Kraków"));
     set("kontrahNrKonta", "83 1020 2892 0000 5102 0045 6782");
     set("kontrahbankkonto", "83 1020 2892 0000 5102 0045 6782");
-    set("kontrahbanknazwa", "PKO Bank Polski");
+    set("kontrahbanknazwa", rtl::Utf8ToAnsi("Bank Polska Kasa Opieki S.A. Oddział w Krakowie"));
     set("nrdokfin", rtl::Utf8ToAnsi("FV ") + std::to_string(i) + rtl::Utf8ToAnsi("/2024 zapłata za dostawę"));
     set("WalutaStr", currency);
     set("ISOKrajBanku", "DE");
@@ -57,61 +62,57 @@ inline std::string Packet(long n, const std::string& currency) {
   return rtl::WriteDataPacket(ds);
 }
 
-// A plug-in of build/<preset>/lib, loaded as a host loads it.
-struct Plugin {
-  using WriteToFileFn = void (*)(BSTR, BSTR);
-  using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
-  using GetLastFailureFn = void (*)(BSTR*);
-
-  explicit Plugin(const std::string& name) : name(name) {
+// A plug-in of the build, loaded as the host loads it, unloaded when it goes.
+class Plugin {
+ public:
+  explicit Plugin(const std::string& name) : name_(name) {
     const std::string path = std::string(BANK_PLUGIN_DIR) + "/" + name + ".so";
-    handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr) {
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr)
       std::fprintf(stderr, "%s_bench: cannot load %s (build the %s target first): %s\n", name.c_str(), path.c_str(),
                    name.c_str(), dlerror());
-      return;
-    }
-    write = reinterpret_cast<WriteToFileFn>(dlsym(handle, "WriteToFile"));
-    read = reinterpret_cast<ReadFromFileFn>(dlsym(handle, "ReadFromFile"));
-    lastFailure = reinterpret_cast<GetLastFailureFn>(dlsym(handle, "GetLastFailure"));
-  }
-  ~Plugin() {
-    if (handle != nullptr) dlclose(handle);
   }
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
+  ~Plugin() {
+    if (handle_ != nullptr) dlclose(handle_);
+  }
+  bool Loaded() const { return handle_ != nullptr; }
 
+  template <class Fn>
+  Fn Find(const char* name) const {
+    return reinterpret_cast<Fn>(dlsym(handle_, name));
+  }
+
+  // Whether the last export failed; its message goes to standard error.
   bool Failed() const {
     BSTR message = nullptr;
-    lastFailure(&message);
+    Find<GetLastFailureFn>("GetLastFailure")(&message);
     if (message == nullptr) return false;
-    std::fprintf(stderr, "%s failed: %s\n", name.c_str(),
+    std::fprintf(stderr, "%s failed: %s\n", name_.c_str(),
                  rtl::WideToUtf8(std::u16string_view(message, SysStringLen(message))).c_str());
     SysFreeString(message);
     return true;
   }
 
-  std::string name;
-  void* handle = nullptr;
-  WriteToFileFn write = nullptr;
-  ReadFromFileFn read = nullptr;
-  GetLastFailureFn lastFailure = nullptr;
+ private:
+  std::string name_;
+  void* handle_ = nullptr;
 };
 
-inline void Report(const char* what, long records, double bytes, double seconds) {
-  std::printf("%-34s %7ld records %8.1f MB: %7.1f MB/s %10.0f records/s\n", what, records, bytes / 1e6,
-              bytes / 1e6 / seconds, static_cast<double>(records) / seconds);
+inline void Report(const char* what, long records, double inputBytes, double seconds) {
+  std::printf("%-34s %7ld records %8.1f MB: %7.1f MB/s %10.0f records/s\n", what, records, inputBytes / 1e6,
+              inputBytes / 1e6 / seconds, static_cast<double>(records) / seconds);
 }
 
-// Exports the packet to the file; the rate is of the packet read.
-inline bool Export(const Plugin& plugin, const std::string& packet, const std::string& file, long records,
-                   const char* what) {
-  using Clock = std::chrono::steady_clock;
+// WriteToFile of the packet to the file; the rate is of the packet read.
+inline bool TimeExport(const Plugin& plugin, const std::string& packet, const std::string& file, long records,
+                       const char* what) {
   const BSTR xml = Sys(rtl::AnsiToWide(packet));
   const BSTR name = Sys(rtl::AnsiToWide(file));
   const auto start = Clock::now();
-  plugin.write(xml, name);
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  plugin.Find<WriteToFileFn>("WriteToFile")(xml, name);
+  const double seconds = SecondsSince(start);
   SysFreeString(xml);
   SysFreeString(name);
   if (plugin.Failed()) return false;

@@ -1,0 +1,116 @@
+#include "platform/IniFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ScopedEnv.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+class IniFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  void Write(const std::string& leaf, const std::string& bytes) const {
+    std::filesystem::create_directories((dir_ / leaf).parent_path());
+    std::ofstream(dir_ / leaf, std::ios::binary) << bytes;
+  }
+
+  std::filesystem::path dir_;
+};
+
+// The key Polskie of section Konfiguracja, with 7 as the default.
+TEST_F(IniFiles, ProfileRules) {
+  const struct {
+    const char* file;
+    int32_t value;
+  } cases[] = {
+      {"[Konfiguracja]\r\nPolskie=2\r\n", 2},
+      {"[konfiguracja]\nPOLSKIE=3", 3},                      // names without regard to case
+      {"  [KONFIGURACJA]  \n\t polskie \t=\t 1 \t\n", 1},    // blanks around names and value
+      {"[Konfiguracja]\rPolskie=-1\r", -1},                  // CR alone ends a line
+      {"[Konfiguracja]\nPolskie=+4", 4},
+      {"[Konfiguracja] ; comment\nPolskie=5", 5},
+      {"[Konfiguracja]\nPolskie=\"2\"", 2},                  // a pair of quotes goes
+      {"[Konfiguracja]\nPolskie='3'", 3},
+      {"[Konfiguracja]\nPolskie=\"2'", 7},
+      {"[Konfiguracja]\nPolskie=2x", 7},                     // not a whole number
+      {"[Konfiguracja]\nPolskie=0,5", 7},
+      {"[Konfiguracja]\nPolskie=2 ; comment", 7},
+      {"[Konfiguracja]\nPolskie=0x2", 7},
+      {"[Konfiguracja]\nPolskie=2147483648", 7},
+      {"[Konfiguracja]\nPolskie=", 7},
+      {"[Konfiguracja]\nPolskie", 7},                        // a key without a value
+      {"[Konfiguracja]\nPolskie=1\nPolskie=2", 1},           // the first key counts
+      {"[Konfiguracja]\nInny=1\n[Konfiguracja]\nPolskie=2", 7},  // only the first section
+      {"[Inna]\nPolskie=2\n[Konfiguracja]\nInny=1", 7},
+      {"Polskie=2\n[Konfiguracja]", 7},                      // before any section
+      {"[Konfiguracja\nPolskie=2", 7},                       // no section line: still before any
+      {"", 7},
+      {"\xEF\xBB\xBF[Konfiguracja]\r\nPolskie=3\r\n", 3},   // UTF-8 with its mark
+      {"\xFF\xFE[\0K\0o\0n\0f\0i\0g\0u\0r\0a\0c\0j\0a\0]\0\n\0P\0o\0l\0s\0k\0i\0e\0=\0" "1\0", 1},
+  };
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
+  for (const auto& c : cases) {
+    // The UTF-16 case holds NUL bytes: it runs to its last character.
+    const std::string bytes = c.file[0] == '\xFF' ? std::string(c.file, 50) : std::string(c.file);
+    Write("textorders.ini", bytes);
+    EXPECT_EQ(rtl::TIniFile("textorders.ini").ReadInteger("Konfiguracja", "Polskie", 7), c.value) << c.file;
+  }
+}
+
+TEST_F(IniFiles, StringsAndPolishNames) {
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
+  Write("a.ini", rtl::Utf8ToAnsi("[Sekcja ŁÓDŹ]\nKlucz Ż = wartość z blankiem \n"));
+  const rtl::TIniFile ini("a.ini");
+  EXPECT_EQ(ini.ReadString(rtl::Utf8ToAnsi("sekcja łódź"), rtl::Utf8ToAnsi("klucz ż"), "-"),
+            rtl::Utf8ToAnsi("wartość z blankiem"));
+  EXPECT_EQ(ini.ReadString("Sekcja", "Klucz", "-"), "-");
+}
+
+// A bare name is looked up in the Windows directory, a full path as it is;
+// whatever cannot be read gives the default, and a FIFO does not block.
+TEST_F(IniFiles, WhereTheFileIsLookedUp) {
+  const std::string settings = "[Konfiguracja]\nPolskie=3\n";
+  Write("textorders.ini", settings);
+  Write("sub/other.ini", settings);
+  Write("elsewhere/textorders.ini", "[Konfiguracja]\nPolskie=1\n");
+  std::filesystem::create_directories(dir_ / "folder.ini");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0600), 0);
+  const auto read = [](const std::string& name) { return rtl::TIniFile(name).ReadInteger("Konfiguracja", "Polskie", 7); };
+
+  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
+  EXPECT_EQ(rtl::WindowsDirectory(), dir_.string());
+  EXPECT_EQ(read("textorders.ini"), 3);
+  EXPECT_EQ(read("TEXTORDERS.INI"), 7);  // the file system tells the case of names
+  EXPECT_EQ(read("sub/other.ini"), 3);
+  EXPECT_EQ(read(rtl::Utf8ToAnsi((dir_ / "elsewhere/textorders.ini").string())), 1);
+  EXPECT_EQ(read("missing.ini"), 7);
+  EXPECT_EQ(read("folder.ini"), 7);
+  EXPECT_EQ(read("fifo.ini"), 7);
+  EXPECT_EQ(read(""), 7);
+  EXPECT_EQ(read(std::string("text\0rders.ini", 14)), 7);  // a name that reaches no file
+}
+
+// Without WINDIR the directory is that of the binary that holds the reader:
+// here the test program, in a plug-in the plug-in's library.
+TEST_F(IniFiles, WithoutWindirTheBinarysOwnDirectory) {
+  for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
+    const bank::test::ScopedEnv windir("WINDIR", unset ? std::optional<std::string>(unset) : std::nullopt);
+    const std::optional<std::string> found = rtl::WindowsDirectory();
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(std::filesystem::canonical(*found), std::filesystem::canonical("/proc/self/exe").parent_path());
+  }
+}
+
+}  // namespace
