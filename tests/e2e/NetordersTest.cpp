@@ -10,11 +10,11 @@
 
 namespace {
 
+using e2e::kWriteFailure;
 using e2e::RunHost;
 
 const std::string kSamples = BANK_SAMPLES;
 const std::string kFixtures = BANK_FIXTURES;
-const std::string kWriteFailure = "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n";
 
 TEST(Netorders, ExportsTheSampleLineForLine) {
   const e2e::TempDir dir;
@@ -26,9 +26,8 @@ TEST(Netorders, ExportsTheSampleLineForLine) {
 
 TEST(Netorders, ExportFailures) {
   const e2e::TempDir dir;
-  std::string packet = e2e::ReadFile(kSamples + "/payments-netorders.xml");
-  for (size_t at = 0; (at = packet.find("dataplatnosci", at)) != std::string::npos;) packet.replace(at, 13, "Termin");
-  e2e::WriteFile(dir.File("no-date.xml"), packet);
+  e2e::WriteFile(dir.File("no-date.xml"),
+                 e2e::Replaced(e2e::ReadFile(kSamples + "/payments-netorders.xml"), "dataplatnosci", "Termin"));
   e2e::WriteFile(dir.File("empty.xml"), "");
   const struct {
     std::string packet, name, failure, messages;

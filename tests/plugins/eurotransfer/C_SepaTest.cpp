@@ -4,7 +4,6 @@
 #include "eurotransfer/C_Sepa.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,11 +12,11 @@
 #include <vector>
 
 #include "FailureMessage.h"
+#include "FileExportTest.h"
 #include "formats/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
-#include "platform/MessageSink.h"
 #include "platform/Regional.h"
 
 namespace bank {
@@ -53,22 +52,8 @@ TEST(SepaFill, PadLeftFitLeftAndAmpersandToAnd) {
   EXPECT_EQ(AmpersandToAnd(""), "");
 }
 
-class SepaExport : public testing::Test {
+class SepaExport : public test::FileExportTest {
  protected:
-  void SetUp() override {
-    rtl::ResetFormatSettings();
-    dir_ = std::filesystem::temp_directory_path() / ("eurotransfer_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    previousSink_ = rtl::SetMessageSink([this](std::string_view text) { messages.emplace_back(text); });
-  }
-  void TearDown() override {
-    rtl::SetMessageSink(previousSink_);
-    rtl::ResetFormatSettings();
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::string Name(const std::string& leaf) const { return (dir_ / leaf).string(); }
-
   // The fields of the one line of a payment.
   static std::vector<std::string> FieldsOf(const Payment& payment) {
     TDEFCOM format;
@@ -87,12 +72,6 @@ class SepaExport : public testing::Test {
     }
     return fields;
   }
-
-  std::vector<std::string> messages;
-  std::filesystem::path dir_;
-
- private:
-  rtl::MessageSink previousSink_;
 };
 
 // ---- the line of a record --------------------------------------------------
@@ -264,7 +243,7 @@ TEST_F(SepaExport, TheFileHoldsOneLinePerRecordAndNoCounterpartyFile) {
   EXPECT_EQ(rtl::ReadFileBytes(Name("sepa.txt")), Zeros(28) + "1234,56" + tail + A("Müller GmbH") + address +
                                                       Zeros(28) + "0740,00" + tail + A("Société Générale") + address);
   EXPECT_FALSE(std::filesystem::exists(Name("kontrah_sepa.txt")));
-  EXPECT_EQ(messages, (std::vector<std::string>{A("Dane zostały zapisane do pliku\r") + Name("sepa.txt")}));
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("sepa.txt"))}));
 }
 
 TEST_F(SepaExport, APacketWithoutRecordsGivesAnEmptyFile) {
@@ -307,24 +286,7 @@ TEST_F(SepaExport, AMissingFieldOrAnEmptyPacketFailsTheLoad) {
 
 // Saving is the base's alone: its messages, nothing raised, no second file.
 TEST_F(SepaExport, SavingFailuresAndTheirMessages) {
-  const std::string kWriteFailure = A("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.");
-  std::filesystem::create_directories(dir_ / "folder");
-  const struct {
-    std::string name;
-    std::string message;
-  } cases[] = {
-      {"", "Nie zdefiniowano pliku do zapisu"},
-      {Name("no/such/folder/sepa.txt"), kWriteFailure},
-      {Name("folder"), kWriteFailure},
-  };
-  for (const auto& c : cases) {
-    messages.clear();
-    TDEFCOM format;
-    format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Foreign()})));
-    EXPECT_NO_THROW(format.SaveToFile(c.name)) << c.name;
-    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.name;
-  }
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
+  ExpectTheBasesSavingFailures<TDEFCOM>(rtl::AnsiToWide(test::PacketOf({Payment::Foreign()})));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "kontrah_folder"));
 }
 

@@ -4,7 +4,6 @@
 #include "netorders/C_KB24.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -12,10 +11,10 @@
 #include <vector>
 
 #include "FailureMessage.h"
+#include "FileExportTest.h"
 #include "formats/Payments.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/MessageSink.h"
 #include "platform/Regional.h"
 
 namespace bank {
@@ -27,22 +26,8 @@ using test::Payment;
 
 std::string A(std::string_view utf8) { return rtl::Utf8ToAnsi(utf8); }
 
-class SevenFieldExport : public testing::Test {
+class SevenFieldExport : public test::FileExportTest {
  protected:
-  void SetUp() override {
-    rtl::ResetFormatSettings();
-    dir_ = std::filesystem::temp_directory_path() / ("netorders_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    previousSink_ = rtl::SetMessageSink([this](std::string_view text) { messages.emplace_back(text); });
-  }
-  void TearDown() override {
-    rtl::SetMessageSink(previousSink_);
-    rtl::ResetFormatSettings();
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::string Name(const std::string& leaf) const { return (dir_ / leaf).string(); }
-
   static std::string LineOf(const Payment& payment) {
     TMultiCash format;
     test::DefinePacketFields(*format.DataSet);
@@ -51,12 +36,6 @@ class SevenFieldExport : public testing::Test {
     EXPECT_EQ(format.Lines.Count(), 1);
     return format.Lines.Count() > 0 ? format.Lines[0] : "";
   }
-
-  std::vector<std::string> messages;
-  std::filesystem::path dir_;
-
- private:
-  rtl::MessageSink previousSink_;
 };
 
 TEST_F(SevenFieldExport, TheSevenFieldsOfALine) {
@@ -153,7 +132,7 @@ TEST_F(SevenFieldExport, TheFileHoldsOneLinePerRecord) {
   const std::string tail = ";ul. Polna 1, 00-001 Warszawa;27114020040000300201355387\r\n";
   EXPECT_EQ(rtl::ReadFileBytes(Name("net.txt")),
             head + "1234.56;PLN;Jan Kowalski" + tail + head + "89.90;PLN;" + A("Spółdzielnia Wrzos") + tail);
-  EXPECT_EQ(messages, (std::vector<std::string>{A("Dane zostały zapisane do pliku\r") + Name("net.txt")}));
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("net.txt"))}));
 
   // Without records, and with none of the fields a record would need, the file is empty.
   TMultiCash empty;
@@ -193,23 +172,7 @@ TEST_F(SevenFieldExport, AMissingFieldOrAnEmptyPacketFailsTheLoad) {
 }
 
 TEST_F(SevenFieldExport, SavingFailuresAndTheirMessages) {
-  const std::string kWriteFailure = A("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.");
-  std::filesystem::create_directories(dir_ / "folder");
-  const struct {
-    std::string name;
-    std::string message;
-  } cases[] = {
-      {"", "Nie zdefiniowano pliku do zapisu"},
-      {Name("no/such/folder/net.txt"), kWriteFailure},
-      {Name("folder"), kWriteFailure},
-  };
-  for (const auto& c : cases) {
-    messages.clear();
-    TMultiCash format;
-    format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Domestic()})));
-    EXPECT_NO_THROW(format.SaveToFile(c.name)) << c.name;
-    EXPECT_EQ(messages, std::vector<std::string>{c.message}) << c.name;
-  }
+  ExpectTheBasesSavingFailures<TMultiCash>(rtl::AnsiToWide(test::PacketOf({Payment::Domestic()})));
 }
 
 TEST_F(SevenFieldExport, ConstructionSetsTheClassesValues) {
