@@ -1,17 +1,17 @@
 // Fuzz target for the seven-field transfer export: the input is the host's
 // packet; it either fails to load with the run-time's error, or the file is
 // written. The file holds exactly the line list, one line per record, each
-// holding at least seven fields with "PLN" in the fourth place unless a
-// value before it brought a ";" of its own.
+// of at least seven fields; a line of seven has every field within its limit
+// and "PLN" in the fourth.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "netorders/C_KB24.h"
 #include "platform/CodePage.h"
@@ -48,11 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (format.Lines.Count() != format.DataSet->RecordCount()) std::abort();
   for (const std::string& line : format.Lines) {
-    const auto fields = std::count(line.begin(), line.end(), ';') + 1;
-    if (fields < 7) std::abort();
-    // The fields are cut to their limits: a line of seven fields is short.
-    if (fields == 7 && line.find(";PLN;") == std::string::npos) std::abort();
-    if (fields == 7 && line.size() > 34 + 140 + 3 + 35 + 72 + 34 + 6 + 400) std::abort();
+    std::vector<std::string_view> fields;
+    for (size_t start = 0;;) {
+      const size_t end = line.find(';', start);
+      fields.push_back(std::string_view(line).substr(start, end - start));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    if (fields.size() < 7) std::abort();
+    if (fields.size() > 7) continue;  // a value brought a ";" of its own
+    // Every field but the amount within its limit, the currency fixed.
+    constexpr size_t kLimits[] = {34, 140, 0, 3, 35, 72, 34};
+    for (size_t i = 0; i < 7; ++i)
+      if (i != 2 && fields[i].size() > kLimits[i]) std::abort();
+    if (fields[3] != "PLN" || fields[2].size() < 4) std::abort();
   }
   format.SaveToFile(g_file);  // a failure to write is a fault here
   if (rtl::ReadFileBytes(g_file) != format.Lines.Text()) std::abort();
