@@ -1,12 +1,13 @@
 // What the benchmarks of a plug-in's exports share: the plug-in loaded as
 // the host loads it, a host's packet of payments, the report line, and the
-// timing of a WriteToFile.
+// timing of a WriteToFile and of a ReadFromFile.
 #pragma once
 
 #include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "SysString.h"
@@ -19,6 +20,7 @@ namespace bench {
 
 using Clock = std::chrono::steady_clock;
 using WriteToFileFn = void (*)(BSTR, BSTR);
+using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
 using GetLastFailureFn = void (*)(BSTR*);
 
 inline BSTR Sys(std::u16string_view text) { return SysAllocStringLen(text.data(), static_cast<uint32_t>(text.size())); }
@@ -117,6 +119,26 @@ inline bool TimeExport(const Plugin& plugin, const std::string& packet, const st
   SysFreeString(name);
   if (plugin.Failed()) return false;
   Report(what, records, static_cast<double>(packet.size()), seconds);
+  return true;
+}
+
+// ReadFromFile of the file; the rate is of the file read. The import must
+// return a packet, and an error text exactly when refusals are expected.
+inline bool TimeImport(const Plugin& plugin, const std::string& file, long records, const char* what,
+                       bool refusalsExpected) {
+  const BSTR name = Sys(rtl::AnsiToWide(file));
+  BSTR xml = nullptr;
+  BSTR errors = nullptr;
+  const auto start = Clock::now();
+  plugin.Find<ReadFromFileFn>("ReadFromFile")(name, &xml, &errors);
+  const double seconds = SecondsSince(start);
+  const bool failed = plugin.Failed();
+  const bool complete = xml != nullptr && (errors != nullptr) == refusalsExpected;
+  SysFreeString(name);
+  SysFreeString(xml);
+  SysFreeString(errors);
+  if (failed || !complete) return false;
+  Report(what, records, static_cast<double>(std::filesystem::file_size(file)), seconds);
   return true;
 }
 

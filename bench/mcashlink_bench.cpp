@@ -11,30 +11,6 @@
 #include "PluginBench.h"
 #include "platform/Files.h"
 
-namespace {
-
-using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
-
-// Imports the file; the rate is of the file read.
-bool Import(const bench::Plugin& plugin, const std::string& file, long records, const char* what) {
-  const BSTR name = bench::Sys(rtl::AnsiToWide(file));
-  BSTR xml = nullptr;
-  BSTR errors = nullptr;
-  const auto start = bench::Clock::now();
-  plugin.Find<ReadFromFileFn>("ReadFromFile")(name, &xml, &errors);
-  const double seconds = bench::SecondsSince(start);
-  const bool failed = plugin.Failed();
-  const bool complete = errors == nullptr && xml != nullptr;
-  SysFreeString(name);
-  SysFreeString(xml);
-  SysFreeString(errors);
-  if (failed || !complete) return false;
-  bench::Report(what, records, static_cast<double>(std::filesystem::file_size(file)), seconds);
-  return true;
-}
-
-}  // namespace
-
 int main() {
   const bench::Plugin plugin("mcashlink");
   if (!plugin.Loaded()) return 2;
@@ -57,7 +33,7 @@ int main() {
     for (size_t start = 0, end; (end = lines.find("\r\n", start)) != std::string::npos; start = end + 2)
       answer.append(lines, start, end - start).append(",\"OK\"\r\n");
     rtl::WriteFileBytes(returned, answer);
-    ok = ok && Import(plugin, returned, n, "import Elixir-O file");
+    ok = ok && bench::TimeImport(plugin, returned, n, "import Elixir-O file", false);
   }
   std::filesystem::remove_all(dir);
   return ok ? 0 : 1;

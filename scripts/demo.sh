@@ -3,8 +3,9 @@
 # accounting program would: every plug-in shows its version and banner, an
 # MT940 statement is imported, PLN and EUR payments are exported to bank
 # files, an Elixir-O file from the bank is imported, payment orders are
-# exported to the Mazovia order and counterparty files, payments are exported
-# as quoted-field order lines in two code pages, and a tagged statement is
+# exported to the Mazovia order and counterparty files, to euro credit-transfer
+# lines and to seven-field transfer lines, payments are exported as
+# quoted-field order lines in two code pages, and a tagged statement is
 # imported. The outputs go to build/normal/demo/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +49,14 @@ echo "== export the payment orders samples/orders-mazovia.xml as Mazovia order a
 "$host" export mazorders samples/orders-mazovia.xml "$out/orders-mazovia.txt"
 show_mazovia "$out/orders-mazovia.txt"
 show_mazovia "$out/kontrah_orders-mazovia.txt"
+
+echo "== export the EUR payments samples/payments-eurotransfer.xml as euro credit-transfer lines"
+"$host" export eurotransfer samples/payments-eurotransfer.xml "$out/payments-eurotransfer.txt"
+show "$out/payments-eurotransfer.txt"
+
+echo "== export the PLN payments samples/payments-netorders.xml as seven-field transfer lines"
+"$host" export netorders samples/payments-netorders.xml "$out/payments-netorders.txt"
+show "$out/payments-netorders.txt"
 
 # textorders reads its output code page from textorders.ini in the Windows
 # directory, which WINDIR names here (else the plug-in's own folder).

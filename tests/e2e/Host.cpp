@@ -40,6 +40,11 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
 Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup) {
   const TempDir scratch;
   const std::string outPath = setup.standardOutput.empty() ? scratch.File("stdout") : setup.standardOutput;

@@ -39,6 +39,13 @@ class TempDir {
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+// The text with every from replaced by to, from left to right: a sample
+// packet with a field renamed or a value changed.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
+
+// What bankhost prints for the write-failure message box.
+inline const std::string kWriteFailure =
+    "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n";
 
 inline const std::vector<std::string> kPlugins = {"stmtimport", "mcashlink", "mazorders",
                                                   "eurotransfer", "netorders", "textorders"};

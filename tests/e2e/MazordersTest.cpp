@@ -10,18 +10,15 @@
 
 namespace {
 
+using e2e::kWriteFailure;
 using e2e::RunHost;
 
 const std::string kSamples = BANK_SAMPLES;
 const std::string kExpected = std::string(BANK_FIXTURES) + "/mazorders/";
-const std::string kWriteFailure = "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n";
 
 // The sample packet with a change made to its text.
 std::string Sample(const std::string& from, const std::string& to) {
-  std::string packet = e2e::ReadFile(kSamples + "/orders-mazovia.xml");
-  for (size_t at = 0; (at = packet.find(from, at)) != std::string::npos; at += to.size())
-    packet.replace(at, from.size(), to);
-  return packet;
+  return e2e::Replaced(e2e::ReadFile(kSamples + "/orders-mazovia.xml"), from, to);
 }
 
 TEST(Mazorders, ExportsTheOrderAndCounterpartyFiles) {

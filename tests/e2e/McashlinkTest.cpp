@@ -149,7 +149,7 @@ TEST(Mcashlink, ExportFailuresAndFileMessages) {
   EXPECT_EQ(run.err, "Nie zdefiniowano pliku do zapisu\n");
   run = RunHost({"export", "mcashlink", kSamples + "/payments-pln.xml", dir.File("no/such/dir/out.txt")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n");
+  EXPECT_EQ(run.err, e2e::kWriteFailure);
 }
 
 // A name with a character outside Windows-1250 cannot be reached: the export
@@ -160,7 +160,7 @@ TEST(Mcashlink, NamesOutsideTheCodePageReachNoFile) {
   e2e::WriteFile(dir.File("?????.txt"), "the user's own file");
   auto run = RunHost({"export", "mcashlink", kSamples + "/payments-pln.xml", dir.File("Отчёт.txt")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.\n");
+  EXPECT_EQ(run.err, e2e::kWriteFailure);
   EXPECT_FALSE(std::filesystem::exists(dir.File("Отчёт.txt")));
   EXPECT_EQ(e2e::ReadFile(dir.File("?????.txt")), "the user's own file");
 

@@ -52,7 +52,8 @@ TEST(PluginLoad, EachPluginExportsExactlyItsContract) {
       {"stmtimport", {"WriteToFile", "ReadFromFile"}},
       {"mcashlink", {"WriteToFile", "ReadFromFile"}},
       {"mazorders", {"WriteToFile", "ReadFromFile"}},
-      {"eurotransfer", {"ReadFromFile"}},
+      {"eurotransfer", {"WriteToFile", "ReadFromFile"}},
+      {"netorders", {"WriteToFile", "ReadFromFile"}},
       {"textorders", {"WriteToFile", "DLL_ImportFromFile"}},
   };
   for (const std::string& name : e2e::kPlugins) {
@@ -95,8 +96,8 @@ TEST(PluginLoad, AFailureIsReportedByTheFailureExportUntilTheNextCall) {
   EXPECT_EQ(LastFailure(lib), u"");
 }
 
-TEST(PluginLoad, ImportRefusalLeavesTheResultVariablesAlone) {
-  const Library lib("mazorders");
+// ReadFromFile of a plug-in that does not import: the host's variables stay as they were.
+void ExpectImportRefusalLeavesTheResultVariablesAlone(const Library& lib) {
   BSTR fileName = SysAllocStringLen(u"x.txt", 5);
   BSTR packet = SysAllocStringLen(u"old packet", 10);
   BSTR errors = SysAllocStringLen(u"old errors", 10);
@@ -108,6 +109,13 @@ TEST(PluginLoad, ImportRefusalLeavesTheResultVariablesAlone) {
   SysFreeString(fileName);
   SysFreeString(packet);
   SysFreeString(errors);
+}
+
+TEST(PluginLoad, ImportRefusalLeavesTheResultVariablesAlone) {
+  for (const char* name : {"mazorders", "eurotransfer"}) {
+    SCOPED_TRACE(name);
+    ExpectImportRefusalLeavesTheResultVariablesAlone(Library(name));
+  }
 }
 
 TEST(PluginLoad, UnloadingReallyUnloadsTheLibrary) {

@@ -1,7 +1,6 @@
 #include "formats/C_Defcom.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -9,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "FileExportTest.h"
 #include "formats/Payments.h"
 #include "lib/JPolish.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
-#include "platform/MessageSink.h"
 #include "platform/Regional.h"
 
 namespace bank {
@@ -23,30 +22,8 @@ namespace {
 using mazorders::TDEFCOM;
 using test::Payment;
 
-std::string A(std::string_view utf8) { return rtl::Utf8ToAnsi(utf8); }
-
-// The file messages, in 1250.
-std::string Saved(const std::string& name) { return A("Dane zostały zapisane do pliku\r") + name; }
-const std::string kNoName = "Nie zdefiniowano pliku do zapisu";
-std::string WriteFailure() {
-  return A("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.");
-}
-
-class DefcomExport : public testing::Test {
+class DefcomExport : public test::FileExportTest {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("defcom_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-    previousSink_ = rtl::SetMessageSink([this](std::string_view text) { messages.emplace_back(text); });
-  }
-  void TearDown() override {
-    rtl::SetMessageSink(previousSink_);
-    rtl::ResetFormatSettings();
-    std::filesystem::remove_all(dir_);
-  }
-
-  std::string Name(const std::string& leaf) const { return (dir_ / leaf).string(); }
-
   // The order line and the counterparty line of one payment, as the lists
   // hold them. The record is put into the data set directly: a packet cannot
   // carry every value a data set can hold (not a number, infinities).
@@ -59,12 +36,6 @@ class DefcomExport : public testing::Test {
     EXPECT_EQ(format.Counterparties.Count(), 2);
     return {format.Lines[1], format.Counterparties[1]};
   }
-
-  std::vector<std::string> messages;
-  std::filesystem::path dir_;
-
- private:
-  rtl::MessageSink previousSink_;
 };
 
 // ---- the two lines of a record ---------------------------------------------
@@ -318,7 +289,7 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
     std::string name;
     std::vector<std::string> messages;
   } cases[] = {
-      {"", {kNoName}},
+      {"", {std::string(kNoName)}},
       {Name("no/such/folder/orders.txt"), {WriteFailure()}},
       {Name("folder/"), {WriteFailure()}},
       {std::string("orders\0.txt", 11), {WriteFailure()}},  // a name that reaches no file
