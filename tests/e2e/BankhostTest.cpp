@@ -85,10 +85,12 @@ TEST(Bankhost, UsageErrorsAndPluginsThatCannotServeExitWithTwo) {
 // crashes and not success.
 TEST(Bankhost, OutputThatCannotBeWrittenFails) {
   const std::string statement = std::string(BANK_SAMPLES) + "/statement-closing-balance.sta";
-  auto run = RunHost({"import", "stmtimport", statement}, {.standardOutput = "/dev/full"});
+  e2e::HostSetup full;
+  full.standardOutput = "/dev/full";
+  auto run = RunHost({"import", "stmtimport", statement}, full);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "bankhost: cannot write the packet to standard output\n");
-  run = RunHost({"info", "stmtimport"}, {.standardOutput = "/dev/full"});
+  run = RunHost({"info", "stmtimport"}, full);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("bankhost: cannot write"), std::string::npos) << run.err;
   const e2e::TempDir dir;
@@ -118,7 +120,9 @@ TEST(Bankhost, RunningOutOfMemoryIsAFailureNotACrash) {
   const std::string packet = dir.File("large.xml");
   e2e::WriteFile(packet, "");
   std::filesystem::resize_file(packet, 200 << 20);
-  const auto run = RunHost({"export", "mcashlink", packet, dir.File("out.txt")}, {.addressSpace = size_t{300} << 20});
+  e2e::HostSetup limited;
+  limited.addressSpace = size_t{300} << 20;
+  const auto run = RunHost({"export", "mcashlink", packet, dir.File("out.txt")}, limited);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "bankhost: out of memory\n");
 }

@@ -54,7 +54,9 @@ TEST(Mcashlink, ExportsEurPaymentsAsMt100File) {
   const e2e::TempDir dir;
   const std::time_t before = std::time(nullptr);
   const auto run = RunHost({"export", "mcashlink", kSamples + "/payments-eur.xml", dir.File("mt100.txt")});
-  const std::time_t after = std::time(nullptr);
+  // time() may read a coarse clock a few milliseconds behind the one the
+  // plug-in reads: the second after counts too.
+  const std::time_t after = std::time(nullptr) + 1;
   EXPECT_EQ(run.status, 0) << run.err;
   std::string file = e2e::ReadFile(dir.File("mt100.txt"));
   ASSERT_GT(file.size(), 40u);
