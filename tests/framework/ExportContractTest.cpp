@@ -34,7 +34,7 @@ TEST(ExportContract, TheGuardKeepsEveryKindOfFailureAndClearsItOnTheNextCall) {
     EXPECT_TRUE(seen[0].continuable);
     EXPECT_EQ(seen[0].message, message);
 #else
-    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(seen.empty()) << message;
 #endif
   };
   bank::RunExport([] { throw rtl::EConvertError("'x' is not a valid integer value"); });

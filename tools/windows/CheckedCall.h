@@ -15,7 +15,13 @@ struct CallResult {
   int32_t stackOffset;  // the stack pointer after the call less the one before the arguments: 0 when right
 };
 
-CallResult CallChecked(const void* function, std::initializer_list<uint32_t> stackArguments, uint32_t eax = 0);
+// A frame-based exception handler, as the system calls it for the frames on its chain.
+using FrameHandler = int(__cdecl*)(void* record, void* frame, void* context, void* dispatcher);
+
+// With a frame handler, the call runs inside a frame of the thread's
+// exception-handler chain that holds it, as a host's own guarded block does.
+CallResult CallChecked(const void* function, std::initializer_list<uint32_t> stackArguments, uint32_t eax = 0,
+                       FrameHandler handler = nullptr);
 
 template <class T>
 uint32_t Arg(T* pointer) {
