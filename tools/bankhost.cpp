@@ -1,8 +1,5 @@
 // bankhost: loads a bank-file plug-in and calls its exports the way the host
 // accounting program does, so the plug-ins can be used and tested from a shell.
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,11 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "PluginLibrary.h"
 #include "SysString.h"
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
+
+using host::HostFailure;
+using host::PluginLibrary;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
@@ -50,21 +56,8 @@ exit status:
   2  a usage error, a plug-in that cannot be loaded, or an export it does not have
 )";
 
-using GetDLLVersionFn = int32_t (*)();
-using GetInfoFn = void (*)(char**);
-using AboutFn = void (*)();
-using WriteToFileFn = void (*)(BSTR, BSTR);
-using ReadFromFileFn = void (*)(BSTR, BSTR*, BSTR*);
-using ImportFromFileFn = void (*)(BSTR, bool, BSTR*);
-using GetLastFailureFn = void (*)(BSTR*);
-
 // What a system string holds at most: its byte length is a 32-bit number.
 constexpr size_t kMaxSysStringUnits = 0x7FFFFFF0u / 2;
-
-// A failure of the host tool itself: its message is printed and the exit status is 1.
-struct HostFailure {
-  std::string message;
-};
 
 // A system string owned by the host, released when it goes.
 class SysString {
@@ -91,32 +84,9 @@ class SysString {
   BSTR value_ = nullptr;
 };
 
-class Plugin {
- public:
-  explicit Plugin(void* handle) : handle_(handle) {}
-  Plugin(const Plugin&) = delete;
-  Plugin& operator=(const Plugin&) = delete;
-  // The host unloads the library when it is done, as the accounting program does.
-  ~Plugin() { dlclose(handle_); }
-
-  template <class Fn>
-  Fn Find(const char* name) const {
-    return reinterpret_cast<Fn>(dlsym(handle_, name));
-  }
-
- private:
-  void* handle_;
-};
-
-std::string ExecutableDir() {
-  std::error_code ec;
-  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : self.parent_path().string();
-}
-
-std::string ResolvePlugin(const std::string& plugin) {
-  if (plugin.find('/') != std::string::npos) return plugin;
-  return ExecutableDir() + "/../lib/" + plugin + ".so";
+// A path of the operating system from a UTF-8 text.
+std::filesystem::path PathOf(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 // Prints a 1250 text in UTF-8, a carriage return shown as a line break.
@@ -126,14 +96,11 @@ void PrintAnsi(std::FILE* stream, std::string_view text) {
 }
 
 // Asks the plug-in whether its last export failed; prints the message when it did.
-bool ReportedFailure(const Plugin& plugin) {
-  const auto getLastFailure = plugin.Find<GetLastFailureFn>("GetLastFailure");
-  if (getLastFailure == nullptr) return false;
-  SysString message;
-  getLastFailure(message.address());
-  if (message.get() == nullptr) return false;
+bool ReportedFailure(PluginLibrary& plugin) {
+  const std::optional<std::u16string> message = plugin.LastFailure();
+  if (!message) return false;
   std::fputs("bankhost: the plug-in reported a failure: ", stderr);
-  PrintAnsi(stderr, rtl::WideToAnsi(message.text()));
+  PrintAnsi(stderr, rtl::WideToAnsi(*message));
   std::fputs("\n", stderr);
   return true;
 }
@@ -144,7 +111,7 @@ int MissingExport(const char* name) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathOf(path), std::ios::binary);
   if (!in) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -155,15 +122,13 @@ void WriteAll(std::FILE* stream, std::string_view bytes, const char* what) {
     throw HostFailure{std::string("cannot write ") + what};
 }
 
-int Info(const Plugin& plugin) {
-  const auto getVersion = plugin.Find<GetDLLVersionFn>("GetDLLVersion");
-  const auto getInfo = plugin.Find<GetInfoFn>("GetInfo");
-  if (getVersion == nullptr) return MissingExport("GetDLLVersion");
-  if (getInfo == nullptr) return MissingExport("GetInfo");
-  const int32_t version = getVersion();
+int Info(PluginLibrary& plugin) {
+  if (!plugin.Has("GetDLLVersion")) return MissingExport("GetDLLVersion");
+  if (!plugin.Has("GetInfo")) return MissingExport("GetInfo");
+  const int32_t version = plugin.GetDLLVersion();
   if (ReportedFailure(plugin)) return kExitFailure;
   char* banner = nullptr;
-  getInfo(&banner);
+  plugin.GetInfo(&banner);
   if (ReportedFailure(plugin)) return kExitFailure;
   WriteAll(stdout, std::to_string(version) + "\n", "to standard output");
   PrintAnsi(stdout, banner ? std::string_view(banner) : std::string_view());
@@ -172,21 +137,20 @@ int Info(const Plugin& plugin) {
   return kExitOk;
 }
 
-int About(const Plugin& plugin) {
-  const auto about = plugin.Find<AboutFn>("About");
-  if (about == nullptr) return MissingExport("About");
-  about();
+int About(PluginLibrary& plugin) {
+  if (!plugin.Has("About")) return MissingExport("About");
+  plugin.About();
   return ReportedFailure(plugin) ? kExitFailure : kExitOk;
 }
 
-int Import(const Plugin& plugin, const std::string& file, const std::optional<std::string>& output) {
+int Import(PluginLibrary& plugin, const std::string& file, const std::optional<std::string>& output) {
   const SysString fileName(rtl::Utf8ToWide(file));
   SysString packet;
   SysString errors;
-  if (const auto read = plugin.Find<ReadFromFileFn>("ReadFromFile")) {
-    read(fileName.get(), packet.address(), errors.address());
-  } else if (const auto import = plugin.Find<ImportFromFileFn>("DLL_ImportFromFile")) {
-    import(fileName.get(), false, packet.address());
+  if (plugin.Has("ReadFromFile")) {
+    plugin.ReadFromFile(fileName.get(), packet.address(), errors.address());
+  } else if (plugin.Has("DLL_ImportFromFile")) {
+    plugin.DLL_ImportFromFile(fileName.get(), false, packet.address());
   } else {
     return MissingExport("ReadFromFile");
   }
@@ -197,7 +161,7 @@ int Import(const Plugin& plugin, const std::string& file, const std::optional<st
   if (ReportedFailure(plugin)) return kExitFailure;
   const std::string bytes = rtl::WideToAnsi(packet.text());
   if (output) {
-    std::ofstream out(*output, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathOf(*output), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) throw HostFailure{"cannot write " + *output};
@@ -207,11 +171,10 @@ int Import(const Plugin& plugin, const std::string& file, const std::optional<st
   return kExitOk;
 }
 
-int Export(const Plugin& plugin, const std::string& packetPath, const std::string& file) {
-  const auto write = plugin.Find<WriteToFileFn>("WriteToFile");
-  if (write == nullptr) return MissingExport("WriteToFile");
+int Export(PluginLibrary& plugin, const std::string& packetPath, const std::string& file) {
+  if (!plugin.Has("WriteToFile")) return MissingExport("WriteToFile");
   std::error_code ec;
-  const auto size = std::filesystem::file_size(packetPath, ec);
+  const auto size = std::filesystem::file_size(PathOf(packetPath), ec);
   // Every 1250 byte is one character of the wide string: a packet that cannot
   // fit is refused before it is read.
   if (!ec && size > kMaxSysStringUnits) throw HostFailure{"the packet " + packetPath + " is too large: " + SysString::TooLong(size)};
@@ -222,7 +185,7 @@ int Export(const Plugin& plugin, const std::string& packetPath, const std::strin
   }
   const SysString packet(rtl::AnsiToWide(*bytes));
   const SysString fileName(rtl::Utf8ToWide(file));
-  write(packet.get(), fileName.get());
+  plugin.WriteToFile(packet.get(), fileName.get());
   return ReportedFailure(plugin) ? kExitFailure : kExitOk;
 }
 
@@ -259,24 +222,21 @@ int Run(const std::vector<std::string>& args) {
     return Usage(("unknown command " + command).c_str());
   if (rest.size() != expected) return Usage(("wrong number of arguments for " + command).c_str());
 
-  const std::string path = ResolvePlugin(args[1]);
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) {
-    std::fprintf(stderr, "bankhost: cannot load %s: %s\n", path.c_str(), dlerror());
+  const std::string path = host::ResolvePlugin(args[1]);
+  std::string error;
+  const std::unique_ptr<PluginLibrary> plugin = PluginLibrary::Load(path, error);
+  if (plugin == nullptr) {
+    std::fprintf(stderr, "bankhost: cannot load %s: %s\n", path.c_str(), error.c_str());
     return kExitUsage;
   }
-  const Plugin plugin(handle);
-  if (command == "info") return Info(plugin);
-  if (command == "about") return About(plugin);
-  if (command == "import") return Import(plugin, rest[0], output);
-  return Export(plugin, rest[0], rest[1]);
+  if (command == "info") return Info(*plugin);
+  if (command == "about") return About(*plugin);
+  if (command == "import") return Import(*plugin, rest[0], output);
+  return Export(*plugin, rest[0], rest[1]);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunMain(const std::vector<std::string>& args) {
   try {
-    std::vector<std::string> args(argv + 1, argv + argc);
     const int status = Run(args);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) throw HostFailure{"cannot write to standard output"};
     return status;
@@ -289,3 +249,20 @@ int main(int argc, char** argv) {
   }
   return kExitFailure;
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// Arguments in UTF-16, as Windows hands them over, so that no name is lost
+// to the machine's code page; output bytes as they are, no LF made CR LF.
+int wmain(int argc, wchar_t** argv) {
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i)
+    args.push_back(rtl::WideToUtf8(std::u16string(reinterpret_cast<const char16_t*>(argv[i]))));
+  return RunMain(args);
+}
+#else
+int main(int argc, char** argv) { return RunMain(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

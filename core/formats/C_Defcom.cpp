@@ -219,7 +219,7 @@ bool ImportStatementLine(std::string_view RecordSeparator, std::string_view Line
 }  // namespace
 
 std::string CounterpartyFileName(std::string_view FileName) {
-  const size_t delimiter = FileName.rfind(rtl::PathDelim);
+  const size_t delimiter = FileName.find_last_of(rtl::PathDelimiters);
   const size_t bare = delimiter == std::string_view::npos ? 0 : delimiter + 1;
   std::string path(FileName.substr(0, bare));
   // Without a bare name there is nothing to prefix.

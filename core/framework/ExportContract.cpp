@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
+#include "platform/SystemCalls.h"
 
 namespace bank {
 namespace {
@@ -89,6 +90,10 @@ void RecordCurrentFailure() noexcept {
     // No memory even for the message: this short text fits the string's own buffer.
     text = "Out of memory";
   }
+}
+
+void RaiseExportFailure() noexcept {
+  rtl::system::RaiseStructuredException(kExportFailureCode, LastFailureText().c_str());
 }
 
 const std::string& LastFailure() noexcept { return LastFailureText(); }

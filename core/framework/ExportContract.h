@@ -11,7 +11,36 @@
 
 #include "SysString.h"
 
+#if defined(_WIN32)
+// Each library's module-definition file names its exports and their ordinals.
+#define BANK_EXPORT extern "C"
+#else
 #define BANK_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+// The calling conventions of the boundary on 32-bit Windows: the standard one
+// (arguments on the stack, removed by the callee), and the register one with
+// a single argument in EAX and nothing on the stack. x86-64 has one
+// convention, and both are that one.
+#if defined(_WIN32) && defined(__i386__)
+#define BANK_STDCALL __attribute__((stdcall))
+#define BANK_REGISTER __attribute__((regparm(1)))
+#else
+#define BANK_STDCALL
+#define BANK_REGISTER
+#endif
+
+// The exports of the contract, declared once with their conventions: a
+// deliverable's definitions take the convention from here.
+BANK_EXPORT int32_t GetDLLVersion();
+BANK_EXPORT void BANK_REGISTER GetInfo(char** info);
+BANK_EXPORT void About();
+BANK_EXPORT void BANK_STDCALL WriteToFile(BSTR XMLData, BSTR FileName);
+BANK_EXPORT void BANK_STDCALL ReadFromFile(BSTR FileName, BSTR* XMLData, BSTR* Errors);
+// Flag is a Boolean byte in a four-byte stack slot; taking it as a byte keeps any value well defined.
+BANK_EXPORT void BANK_STDCALL DLL_ImportFromFile(BSTR FileName, uint8_t Flag, BSTR* XMLData);
+// Null when the last export call ended normally, otherwise its failure's message.
+BANK_EXPORT void BANK_STDCALL GetLastFailure(BSTR* message);
 
 namespace bank {
 
@@ -35,19 +64,35 @@ std::string Banner(const PluginIdentity& plugin);
 void InitializeUnits(std::span<const LoadTimeUnit> units);
 void FinalizeUnits(std::span<const LoadTimeUnit> units);
 
-// The boundary guard. No exception leaves an export: the guard clears the
-// library's last failure, runs the body, and keeps the message of whatever
-// the body throws as the new last failure.
+// The code of the structured exception with which a failed export leaves on
+// Windows ("BNK" after the customer bit and the error severity). It is
+// continuable, and carries one argument: the address of the failure's
+// message, a NUL-terminated 1250 text that stays valid until the next export
+// call of the library. A host's handler that continues execution lets the
+// export return normally, as one that unwinds to its own frame ends it.
+inline constexpr uint32_t kExportFailureCode = 0xE0424E4B;
+// Raises that exception on Windows; does nothing elsewhere, where the last
+// failure is the only report.
+void RaiseExportFailure() noexcept;
+
+// The boundary guard. No C++ exception leaves an export: the guard clears
+// the library's last failure, runs the body, and keeps the message of
+// whatever the body throws as the new last failure. On Windows the failure
+// then leaves the export as a structured exception (RaiseExportFailure),
+// once the body's objects are gone.
 void BeginExport() noexcept;
 void RecordCurrentFailure() noexcept;  // call from inside a catch block
 template <class Body>
 void RunExport(Body&& body) noexcept {
   BeginExport();
+  bool failed = false;
   try {
     body();
   } catch (...) {
     RecordCurrentFailure();
+    failed = true;
   }
+  if (failed) RaiseExportFailure();
 }
 // The last failure's message (1250); empty when the last export ended normally.
 const std::string& LastFailure() noexcept;

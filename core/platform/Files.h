@@ -1,5 +1,6 @@
-// Files by 1250 name: the name is converted to UTF-8 at the operating-system
-// call. Contents are bytes, read and written as they are.
+// Files by 1250 name: the name is converted at the operating-system call (to
+// UTF-8 on POSIX, to UTF-16 on Windows). Contents are bytes, read and written
+// as they are.
 #pragma once
 
 #include <string>
@@ -7,13 +8,22 @@
 
 namespace rtl {
 
+#if defined(_WIN32)
+constexpr char PathDelim = '\\';
+// A folder part ends at the last of these: a drive ("C:") counts as a folder.
+constexpr std::string_view PathDelimiters = "\\:";
+#else
 constexpr char PathDelim = '/';
+constexpr std::string_view PathDelimiters = "/";
+#endif
 
 // The 1250 name of a file that the host names in a wide string. A character
 // that 1250 cannot show makes a name that reaches no file: it becomes NUL,
 // which every function here refuses, where the usual '?' in its place would
 // name another file.
 std::string FileNameFromWide(std::u16string_view name);
+// True for a name that can name a file: not empty, no NUL inside.
+bool Nameable(std::string_view name);
 // A name as messages show it: a NUL shown as '?'.
 std::string DisplayFileName(std::string_view name);
 

@@ -15,8 +15,9 @@
 //   section and a missing key all give the default.
 //
 // The lookup of the file and the reading of one value (ReadString and
-// WindowsDirectory) are the part that another operating system's back-end
-// replaces; ReadInteger is built on ReadString.
+// WindowsDirectory) are the back-end's part: on Windows the system's profile
+// functions, elsewhere these rules built here. ReadInteger is built on
+// ReadString on both.
 #pragma once
 
 #include <cstdint>
@@ -43,10 +44,11 @@ class TIniFile {
   std::string fileName_;
 };
 
-// The stand-in for the Windows directory, as the operating system spells it
-// (UTF-8 here): the directory that the environment variable WINDIR names when
-// it is set and not empty, else the directory of the library (or program)
-// that holds this code. Nothing when neither can be found.
+// The Windows directory. On Windows the system's own, as a 1250 text. Elsewhere
+// a stand-in, as the operating system spells it (UTF-8): the directory that
+// the environment variable WINDIR names when it is set and not empty, else the
+// directory of the library (or program) that holds this code. Nothing when
+// neither can be found.
 std::optional<std::string> WindowsDirectory();
 
 }  // namespace rtl

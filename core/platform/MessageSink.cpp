@@ -1,23 +1,11 @@
 #include "platform/MessageSink.h"
 
-#include <cstdio>
-#include <string>
-
-#include "platform/CodePage.h"
-#include "platform/Text.h"
-
 namespace rtl {
 namespace {
 
 MessageSink& InstalledSink() {
   static MessageSink sink;
   return sink;
-}
-
-void WriteToStandardError(std::string_view text) {
-  const std::string utf8 = AnsiToUtf8(LineBreaksAsLineFeeds(text) + '\n');
-  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-  std::fflush(stderr);
 }
 
 }  // namespace
@@ -27,7 +15,7 @@ void ShowMessage(std::string_view text) {
   if (sink)
     sink(text);
   else
-    WriteToStandardError(text);
+    ShowSystemMessage(text);
 }
 
 MessageSink SetMessageSink(MessageSink sink) {

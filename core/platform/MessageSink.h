@@ -1,6 +1,7 @@
-// The modal message box. A terminal has no dialogs, so by default the text
-// goes to standard error in UTF-8, a carriage return shown as a line break;
-// tests install a sink that records the exact 1250 bytes.
+// The modal message box. On Windows it is the system's message box, modal,
+// with one OK button. A terminal has no dialogs, so elsewhere the text goes
+// to standard error in UTF-8, a carriage return shown as a line break. Tests
+// install a sink that records the exact 1250 bytes.
 #pragma once
 
 #include <functional>
@@ -14,5 +15,8 @@ using MessageSink = std::function<void(std::string_view text)>;
 void ShowMessage(std::string_view text);
 // Installs a sink; an empty one restores the default. Returns the one it replaces.
 MessageSink SetMessageSink(MessageSink sink);
+
+// The default: the operating system's own way of showing the text (the back-end's part).
+void ShowSystemMessage(std::string_view text);
 
 }  // namespace rtl

@@ -4,6 +4,11 @@
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
 
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+
 extern const bank::PluginIdentity kPlugin;
 
 BANK_EXPORT int32_t GetDLLVersion() {
@@ -20,7 +25,6 @@ BANK_EXPORT void About() {
   bank::RunExport([] { rtl::ShowMessage(bank::Banner(kPlugin)); });
 }
 
-// Null when the last export call ended normally, otherwise its failure's message.
 // Asking does not change the answer.
 BANK_EXPORT void GetLastFailure(BSTR* message) {
   if (message == nullptr) return;
@@ -33,7 +37,7 @@ BANK_EXPORT void GetLastFailure(BSTR* message) {
 
 namespace {
 
-__attribute__((constructor)) void LoadPlugin() {
+void LoadPlugin() {
   // Nothing may escape a load hook; a unit that fails is reported by the next GetLastFailure.
   try {
     bank::InitializeUnits(kPlugin.units);
@@ -42,9 +46,26 @@ __attribute__((constructor)) void LoadPlugin() {
   }
 }
 
-__attribute__((destructor)) void UnloadPlugin() {
+void UnloadPlugin() {
   bank::FinalizeUnits(kPlugin.units);
   bank::ReleaseAnsiBlocks();
 }
 
 }  // namespace
+
+#if defined(_WIN32)
+// The library's entry point, called by the loader when the library is
+// attached to the process and detached from it; nothing happens for threads.
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    ::DisableThreadLibraryCalls(instance);
+    LoadPlugin();
+  } else if (reason == DLL_PROCESS_DETACH) {
+    UnloadPlugin();
+  }
+  return TRUE;
+}
+#else
+__attribute__((constructor)) void LoadOnOpen() { LoadPlugin(); }
+__attribute__((destructor)) void UnloadOnClose() { UnloadPlugin(); }
+#endif

@@ -46,13 +46,18 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup) {
+  std::vector<std::string> argv = {std::string(BANK_BIN_DIR) + "/bankhost"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return RunProgram(argv, setup);
+}
+
+Outcome RunProgram(const std::vector<std::string>& args, const HostSetup& setup) {
   const TempDir scratch;
   const std::string outPath = setup.standardOutput.empty() ? scratch.File("stdout") : setup.standardOutput;
   const std::string errPath = scratch.File("stderr");
-  const std::string host = std::string(BANK_BIN_DIR) + "/bankhost";
+  const std::string& host = args.at(0);
 
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(host.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 

@@ -20,6 +20,8 @@ struct HostSetup {
 
 // Runs bin/bankhost with the arguments and collects what it prints.
 Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup = {});
+// Runs a program (argv[0], a path) with the arguments after it.
+Outcome RunProgram(const std::vector<std::string>& argv, const HostSetup& setup = {});
 
 std::string PluginPath(const std::string& name);
 

@@ -260,6 +260,15 @@ TEST_F(DefcomExport, TheCounterpartyFileGoesBesideTheOrderFile) {
     std::string order, counterparty;
   } cases[] = {
       {"orders.txt", "kontrah_orders.txt"},
+      {"", ""},
+#if defined(_WIN32)
+      {"C:\\bank\\orders.txt", "C:\\bank\\kontrah_orders.txt"},
+      // The name also stands in a folder of the path: only the file gets the prefix.
+      {"D:\\1\\1", "D:\\1\\kontrah_1"},
+      {"C:orders.txt", "C:kontrah_orders.txt"},  // a drive ends a folder part too
+      {"C:\\data\\", "C:\\data\\"},
+      {"/data/bank/orders.txt", "kontrah_/data/bank/orders.txt"},  // not a delimiter here
+#else
       {"/data/bank/orders.txt", "/data/bank/kontrah_orders.txt"},
       // The name also stands in a folder of the path: only the file gets the prefix.
       {"/data/1/1", "/data/1/kontrah_1"},
@@ -267,7 +276,7 @@ TEST_F(DefcomExport, TheCounterpartyFileGoesBesideTheOrderFile) {
       {"C:\\bank\\orders.txt", "kontrah_C:\\bank\\orders.txt"},  // not a delimiter here
       {"/data/", "/data/"},
       {"/", "/"},
-      {"", ""},
+#endif
   };
   for (const auto& c : cases) EXPECT_EQ(CounterpartyFileName(c.order), c.counterparty) << c.order;
 
@@ -275,11 +284,12 @@ TEST_F(DefcomExport, TheCounterpartyFileGoesBesideTheOrderFile) {
   std::filesystem::create_directories(dir_ / "1");
   TDEFCOM format;
   format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Domestic()})));
-  format.SaveToFile(Name("1/1"));
+  const std::string orders = Name(std::string("1") + rtl::PathDelim + "1");
+  format.SaveToFile(orders);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "1" / "1"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "1" / "kontrah_1"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "kontrah_1"));
-  EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("1/1"))}));
+  EXPECT_EQ(messages, (std::vector<std::string>{Saved(orders)}));
 }
 
 // The order file's failures are the base's messages; the counterparty file is

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "RaisedFailures.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -21,19 +22,39 @@ int32_t Length(const char* chars) {
   return length;
 }
 
+// On Windows each failure also leaves as the continuable structured exception
+// of the boundary, whose argument is the message.
 TEST(ExportContract, TheGuardKeepsEveryKindOfFailureAndClearsItOnTheNextCall) {
+  bank::test::RaisedFailures raised;
+  const auto expectRaised = [&](const std::string& message) {
+    const auto seen = raised.Take();
+#if defined(_WIN32)
+    ASSERT_EQ(seen.size(), 1u) << message;
+    EXPECT_EQ(seen[0].code, bank::kExportFailureCode);
+    EXPECT_TRUE(seen[0].continuable);
+    EXPECT_EQ(seen[0].message, message);
+#else
+    EXPECT_TRUE(seen.empty()) << message;
+#endif
+  };
   bank::RunExport([] { throw rtl::EConvertError("'x' is not a valid integer value"); });
   EXPECT_EQ(bank::LastFailure(), "'x' is not a valid integer value");
+  expectRaised("'x' is not a valid integer value");
   bank::RunExport([] { throw std::runtime_error("plain"); });
   EXPECT_EQ(bank::LastFailure(), "plain");
+  expectRaised("plain");
   bank::RunExport([] { throw std::bad_alloc(); });
   EXPECT_EQ(bank::LastFailure(), "Out of memory");
+  expectRaised("Out of memory");
   bank::RunExport([] { throw 42; });
   EXPECT_EQ(bank::LastFailure(), "Unknown failure");
+  expectRaised("Unknown failure");
   bank::RunExport([] { throw rtl::Exception(""); });
   EXPECT_EQ(bank::LastFailure(), "Unknown failure");
+  expectRaised("Unknown failure");
   bank::RunExport([] {});
   EXPECT_EQ(bank::LastFailure(), "");
+  EXPECT_TRUE(raised.Take().empty());
 }
 
 TEST(ExportContract, TheBannerIsTwoLinesJoinedByACarriageReturn) {

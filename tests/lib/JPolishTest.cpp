@@ -1,7 +1,12 @@
 #include "lib/JPolish.h"
 
 #include <gtest/gtest.h>
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <array>
 #include <functional>
@@ -220,6 +225,33 @@ TEST_F(JPolishTest, ConvertersRefuseWhileTheTablesAreNotBuilt) {
 
 // ---- the letter columns against the system's own code-page tables ----------
 
+#if defined(_WIN32)
+UINT CodePageNumber(std::string_view name) {
+  if (name == "CP1250") return 1250;
+  if (name == "ISO-8859-2") return 28592;
+  if (name == "CP852") return 852;
+  return CP_UTF8;
+}
+
+// Through UTF-16 with the system's own tables.
+std::string Iconv(const char* to, const char* from, const std::string& in) {
+  std::wstring wide(in.size() + 1, L'\0');
+  const int units = MultiByteToWideChar(CodePageNumber(from), MB_ERR_INVALID_CHARS, in.data(), static_cast<int>(in.size()),
+                                        wide.data(), static_cast<int>(wide.size()));
+  std::string out(4 * wide.size() + 4, '\0');
+  BOOL lost = FALSE;
+  const bool utf8 = CodePageNumber(to) == CP_UTF8;
+  const int bytes = units == 0 ? 0
+                               : WideCharToMultiByte(CodePageNumber(to), 0, wide.data(), units, out.data(),
+                                                     static_cast<int>(out.size()), nullptr, utf8 ? nullptr : &lost);
+  if ((units == 0 || bytes == 0 || lost) && !in.empty()) {
+    ADD_FAILURE() << "the system cannot convert " << in << " from " << from << " to " << to;
+    return {};
+  }
+  out.resize(static_cast<size_t>(bytes));
+  return out;
+}
+#else
 std::string Iconv(const char* to, const char* from, const std::string& in) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -240,6 +272,7 @@ std::string Iconv(const char* to, const char* from, const std::string& in) {
   out.resize(out.size() - dstLeft);
   return out;
 }
+#endif
 
 TEST_F(JPolishTest, LetterBytesAgreeWithTheSystemCodePages) {
   std::set<char> mazovia;

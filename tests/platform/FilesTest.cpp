@@ -1,9 +1,13 @@
 #include "platform/Files.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <process.h>
+#endif
 
 #include <csignal>
 #include <filesystem>
@@ -23,7 +27,12 @@ class Files : public testing::Test {
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Name(std::string_view leaf) const { return rtl::Utf8ToAnsi(dir_.string()) + "/" + std::string(leaf); }
+  std::string Dir() const { return Utf8(dir_); }
+  std::string Name(std::string_view leaf) const { return rtl::Utf8ToAnsi(Dir()) + rtl::PathDelim + std::string(leaf); }
+  static std::string Utf8(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+  }
   std::filesystem::path dir_;
 };
 
@@ -41,13 +50,13 @@ TEST_F(Files, BytesGoOutAndComeBackAsTheyAre) {
 TEST_F(Files, PolishNamesAreUtf8OnDisk) {
   const std::string name = Name(rtl::Utf8ToAnsi("wyciąg_źródło.sta"));
   rtl::WriteFileBytes(name, "x");
-  EXPECT_TRUE(std::filesystem::exists(dir_ / "wyciąg_źródło.sta"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / std::filesystem::path(u8"wyciąg_źródło.sta")));
   EXPECT_TRUE(rtl::FileExists(name));
 }
 
 TEST_F(Files, MissingFilesFoldersAndEmptyNames) {
   EXPECT_FALSE(rtl::FileExists(Name("none")));
-  EXPECT_FALSE(rtl::FileExists(rtl::Utf8ToAnsi(dir_.string())));  // a folder is not a file
+  EXPECT_FALSE(rtl::FileExists(rtl::Utf8ToAnsi(Dir())));  // a folder is not a file
   EXPECT_FALSE(rtl::FileExists(""));
   EXPECT_FALSE(rtl::FileExists(std::string("a\0b", 3)));
   try {
@@ -56,12 +65,12 @@ TEST_F(Files, MissingFilesFoldersAndEmptyNames) {
   } catch (const rtl::EFOpenError& e) {
     EXPECT_EQ(e.Message(), "Cannot open file " + Name("none"));
   }
-  EXPECT_THROW(rtl::ReadFileBytes(rtl::Utf8ToAnsi(dir_.string())), rtl::EFOpenError);
+  EXPECT_THROW(rtl::ReadFileBytes(rtl::Utf8ToAnsi(Dir())), rtl::EFOpenError);
   try {
-    rtl::WriteFileBytes(Name("no/such/folder.txt"), "x");
+    rtl::WriteFileBytes(Name("no") + rtl::PathDelim + "folder.txt", "x");
     FAIL();
   } catch (const rtl::EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + Name("no/such/folder.txt"));
+    EXPECT_EQ(e.Message(), "Cannot create file " + Name("no") + rtl::PathDelim + "folder.txt");
   }
   EXPECT_THROW(rtl::WriteFileBytes("", "x"), rtl::EFCreateError);
 }
@@ -69,15 +78,21 @@ TEST_F(Files, MissingFilesFoldersAndEmptyNames) {
 // What the folder holds besides the named files: nothing may stay behind.
 std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    const std::u8string name = entry.path().filename().u8string();
+    names.emplace_back(name.begin(), name.end());
+  }
   return names;
 }
 
 TEST_F(Files, NamesWithCharactersOutside1250ReachNoFile) {
-  // "Отчёт.txt" would be "?????.txt" with the usual '?': another file.
-  const std::string name = rtl::FileNameFromWide(rtl::Utf8ToWide(dir_.string() + "/Отчёт.txt"));
+  // "Отчёт.txt" would be "?????.txt" with the usual '?': another file
+  // (where a name may hold '?').
+  const std::string name = rtl::FileNameFromWide(rtl::Utf8ToWide(Dir() + rtl::PathDelim + "Отчёт.txt"));
   const std::string question = Name("?????.txt");
+#if !defined(_WIN32)
   rtl::WriteFileBytes(question, "old");
+#endif
   EXPECT_FALSE(rtl::FileExists(name));
   EXPECT_THROW(rtl::ReadFileBytes(name), rtl::EFOpenError);
   try {
@@ -86,12 +101,17 @@ TEST_F(Files, NamesWithCharactersOutside1250ReachNoFile) {
   } catch (const rtl::EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file " + question);  // shown as the system shows it
   }
+#if !defined(_WIN32)
   EXPECT_EQ(rtl::ReadFileBytes(question), "old");
   EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"?????.txt"});
+#else
+  EXPECT_TRUE(Leftovers(dir_).empty());
+#endif
   // Polish letters and a real '?' convert exactly.
   EXPECT_EQ(rtl::FileNameFromWide(u"wyciąg?.sta"), rtl::Utf8ToAnsi("wyciąg?.sta"));
 }
 
+#if !defined(_WIN32)
 TEST_F(Files, AReplacedFileKeepsItsPermissions) {
   const std::string name = Name("out.txt");
   rtl::WriteFileBytes(name, "one");
@@ -116,13 +136,27 @@ TEST_F(Files, DevicesAreWrittenDirectly) {
   EXPECT_THROW(rtl::WriteFileBytes("/dev/full", "bytes"), rtl::EWriteError);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
-
-TEST_F(Files, FoldersAndNamesEndingInADelimiterAreNoFiles) {
-  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(dir_.string()), "x"), rtl::EFCreateError);
-  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(dir_.string()) + "/", "x"), rtl::EFCreateError);
+#else
+TEST_F(Files, TheNullDeviceIsWrittenDirectly) {
+  EXPECT_NO_THROW(rtl::WriteFileBytes("NUL", "bytes"));
   EXPECT_TRUE(Leftovers(dir_).empty());
 }
 
+// A drive or a folder ends at the last backslash or colon.
+TEST_F(Files, NamesEndingInADriveOrFolderDelimiterAreNoFiles) {
+  EXPECT_THROW(rtl::WriteFileBytes("C:", "x"), rtl::EFCreateError);
+  EXPECT_THROW(rtl::WriteFileBytes(Name(""), "x"), rtl::EFCreateError);
+  EXPECT_TRUE(Leftovers(dir_).empty());
+}
+#endif
+
+TEST_F(Files, FoldersAndNamesEndingInADelimiterAreNoFiles) {
+  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(Dir()), "x"), rtl::EFCreateError);
+  EXPECT_THROW(rtl::WriteFileBytes(rtl::Utf8ToAnsi(Dir()) + "/", "x"), rtl::EFCreateError);
+  EXPECT_TRUE(Leftovers(dir_).empty());
+}
+
+#if !defined(_WIN32)
 // A write that stops halfway (here the file size limit, as a full disk
 // would) leaves the old file whole and no partial file behind.
 TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
@@ -147,5 +181,6 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileAsItWas) {
   EXPECT_EQ(rtl::ReadFileBytes(name), "the old payments");
   EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"payments.txt"});
 }
+#endif
 
 }  // namespace

@@ -1,32 +1,32 @@
 #include "platform/IniFiles.h"
 
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "ScopedEnv.h"
+#include "ScopedWindowsDirectory.h"
 #include "platform/CodePage.h"
 
 namespace {
 
+// The rules hold for the profile functions of Windows, which the Windows
+// build calls, and for the reader built here for other systems alike.
 class IniFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  void Write(const std::string& leaf, const std::string& bytes) const {
-    std::filesystem::create_directories((dir_ / leaf).parent_path());
-    std::ofstream(dir_ / leaf, std::ios::binary) << bytes;
+  void Write(const std::string& leaf, const std::string& bytes) { windows_.Write(leaf, bytes); }
+  std::string Ansi(const std::filesystem::path& path) const {
+    const std::u8string utf8 = path.u8string();
+    return rtl::Utf8ToAnsi(std::string(utf8.begin(), utf8.end()));
   }
 
-  std::filesystem::path dir_;
+  bank::test::ScopedWindowsDirectory windows_;
 };
 
 // The key Polskie of section Konfiguracja, with 7 as the default.
@@ -60,7 +60,6 @@ TEST_F(IniFiles, ProfileRules) {
       {"\xEF\xBB\xBF[Konfiguracja]\r\nPolskie=3\r\n", 3},   // UTF-8 with its mark
       {"\xFF\xFE[\0K\0o\0n\0f\0i\0g\0u\0r\0a\0c\0j\0a\0]\0\n\0P\0o\0l\0s\0k\0i\0e\0=\0" "1\0", 1},
   };
-  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
   for (const auto& c : cases) {
     // The UTF-16 case holds NUL bytes: it runs to its last character.
     const std::string bytes = c.file[0] == '\xFF' ? std::string(c.file, 50) : std::string(c.file);
@@ -70,41 +69,55 @@ TEST_F(IniFiles, ProfileRules) {
 }
 
 TEST_F(IniFiles, StringsAndPolishNames) {
-  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
   Write("a.ini", rtl::Utf8ToAnsi("[Sekcja ŁÓDŹ]\nKlucz Ż = wartość z blankiem \n"));
   const rtl::TIniFile ini("a.ini");
+#if defined(_WIN32)
+  // Wine's profile functions fold the case of ASCII letters in names only.
+  EXPECT_EQ(ini.ReadString(rtl::Utf8ToAnsi("sekcja ŁÓDŹ"), rtl::Utf8ToAnsi("klucz Ż"), "-"),
+            rtl::Utf8ToAnsi("wartość z blankiem"));
+#else
   EXPECT_EQ(ini.ReadString(rtl::Utf8ToAnsi("sekcja łódź"), rtl::Utf8ToAnsi("klucz ż"), "-"),
             rtl::Utf8ToAnsi("wartość z blankiem"));
+#endif
   EXPECT_EQ(ini.ReadString("Sekcja", "Klucz", "-"), "-");
 }
 
 // A bare name is looked up in the Windows directory, a full path as it is;
-// whatever cannot be read gives the default, and a FIFO does not block.
+// whatever cannot be read gives the default.
 TEST_F(IniFiles, WhereTheFileIsLookedUp) {
   const std::string settings = "[Konfiguracja]\nPolskie=3\n";
   Write("textorders.ini", settings);
-  Write("sub/other.ini", settings);
   Write("elsewhere/textorders.ini", "[Konfiguracja]\nPolskie=1\n");
-  std::filesystem::create_directories(dir_ / "folder.ini");
-  ASSERT_EQ(::mkfifo((dir_ / "fifo.ini").c_str(), 0600), 0);
   const auto read = [](const std::string& name) { return rtl::TIniFile(name).ReadInteger("Konfiguracja", "Polskie", 7); };
 
-  const bank::test::ScopedEnv windir("WINDIR", dir_.string());
-  EXPECT_EQ(rtl::WindowsDirectory(), dir_.string());
+  EXPECT_EQ(std::filesystem::equivalent(std::filesystem::path(rtl::AnsiToUtf8(rtl::WindowsDirectory().value_or(""))),
+                                        windows_.path()),
+            true);
   EXPECT_EQ(read("textorders.ini"), 3);
-  EXPECT_EQ(read("TEXTORDERS.INI"), 7);  // the file system tells the case of names
-  EXPECT_EQ(read("sub/other.ini"), 3);
-  EXPECT_EQ(read(rtl::Utf8ToAnsi((dir_ / "elsewhere/textorders.ini").string())), 1);
+  EXPECT_EQ(read(Ansi(windows_.Path("elsewhere/textorders.ini"))), 1);
   EXPECT_EQ(read("missing.ini"), 7);
-  EXPECT_EQ(read("folder.ini"), 7);
-  EXPECT_EQ(read("fifo.ini"), 7);
   EXPECT_EQ(read(""), 7);
   EXPECT_EQ(read(std::string("text\0rders.ini", 14)), 7);  // a name that reaches no file
 }
 
+#if !defined(_WIN32)
+TEST_F(IniFiles, NamesInFoldersOfTheStandIn) {
+  const std::string settings = "[Konfiguracja]\nPolskie=3\n";
+  Write("textorders.ini", settings);
+  Write("sub/other.ini", settings);
+  std::filesystem::create_directories(windows_.Path("folder.ini"));
+  // A FIFO does not block.
+  ASSERT_EQ(::mkfifo(windows_.Path("fifo.ini").c_str(), 0600), 0);
+  const auto read = [](const std::string& name) { return rtl::TIniFile(name).ReadInteger("Konfiguracja", "Polskie", 7); };
+  EXPECT_EQ(read("TEXTORDERS.INI"), 7);  // the file system tells the case of names
+  EXPECT_EQ(read("sub/other.ini"), 3);
+  EXPECT_EQ(read("folder.ini"), 7);
+  EXPECT_EQ(read("fifo.ini"), 7);
+}
+
 // Without WINDIR the directory is that of the binary that holds the reader:
 // here the test program, in a plug-in the plug-in's library.
-TEST_F(IniFiles, WithoutWindirTheBinarysOwnDirectory) {
+TEST(IniFilesStandIn, WithoutWindirTheBinarysOwnDirectory) {
   for (const char* unset : {static_cast<const char*>(nullptr), ""}) {
     const bank::test::ScopedEnv windir("WINDIR", unset ? std::optional<std::string>(unset) : std::nullopt);
     const std::optional<std::string> found = rtl::WindowsDirectory();
@@ -112,5 +125,14 @@ TEST_F(IniFiles, WithoutWindirTheBinarysOwnDirectory) {
     EXPECT_EQ(std::filesystem::canonical(*found), std::filesystem::canonical("/proc/self/exe").parent_path());
   }
 }
+#else
+// The system's Windows directory, whatever WINDIR says.
+TEST_F(IniFiles, TheSystemsWindowsDirectory) {
+  const bank::test::ScopedEnv windir("WINDIR", "C:\\elsewhere");
+  Write("textorders.ini", "[Konfiguracja]\nPolskie=2\n");
+  EXPECT_EQ(rtl::TIniFile("textorders.ini").ReadInteger("Konfiguracja", "Polskie", 7), 2);
+  EXPECT_EQ(rtl::TIniFile("TEXTORDERS.INI").ReadInteger("Konfiguracja", "Polskie", 7), 2);
+}
+#endif
 
 }  // namespace

@@ -21,7 +21,14 @@ std::string ClassOf(const rtl::IntfRef<bank::IAppLanguages>& service) {
   return std::string(dynamic_cast<rtl::TObject*>(service.get())->ClassName());
 }
 
-TEST(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
+// Unloading frees the code-page tables that the test program built for all
+// its tests (one process may run them all): they are built again after each test.
+class LoadTimeUnits : public testing::Test {
+ protected:
+  void TearDown() override { bank::BuildCodePageTables(); }
+};
+
+TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
   const struct {
     std::string_view deliverable;
     std::string_view translationService;
@@ -60,7 +67,7 @@ TEST(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
   }
 }
 
-TEST(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
+TEST_F(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
   const auto names = [](std::span<const bank::LoadTimeUnit> units) {
     std::string joined;
     for (const bank::LoadTimeUnit& unit : units) joined += std::string(unit.name) + " ";

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FailureMessage.h"
-#include "ScopedEnv.h"
+#include "ScopedWindowsDirectory.h"
 #include "formats/Payments.h"
 #include "lib/JPolish.h"
 #include "platform/CodePage.h"
@@ -127,16 +127,17 @@ class OrderWriter : public testing::Test {
     BuildCodePageTables();
     dir_ = std::filesystem::temp_directory_path() / ("textorders_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    windir_.emplace("WINDIR", dir_.string());
+    windows_.emplace();
     previousSink_ = rtl::SetMessageSink([this](std::string_view text) { messages.emplace_back(text); });
   }
   void TearDown() override {
     rtl::SetMessageSink(previousSink_);
-    windir_.reset();
+    windows_.reset();
     std::filesystem::remove_all(dir_);
   }
 
-  void Settings(const std::string& text) const { std::ofstream(dir_ / "textorders.ini", std::ios::binary) << text; }
+  void Settings(const std::string& text) { windows_->Write("textorders.ini", text); }
+  void NoSettings() const { windows_->Remove("textorders.ini"); }
   std::string OutName() const { return (dir_ / "out.txt").string(); }
 
   // The file that the writer makes of the packet, run as WriteToFile runs it.
@@ -162,7 +163,7 @@ class OrderWriter : public testing::Test {
   std::filesystem::path dir_;
 
  private:
-  std::optional<test::ScopedEnv> windir_;
+  std::optional<test::ScopedWindowsDirectory> windows_;
   rtl::MessageSink previousSink_;
 };
 
@@ -205,7 +206,7 @@ TEST_F(OrderWriter, PolskieChoosesTheCodePageOfEachExport) {
       {"[Konfiguracja]\r\nPolskie=0\r\n", "Ab"},
   };
   for (const auto& c : cases) {
-    std::filesystem::remove(dir_ / "textorders.ini");
+    NoSettings();
     if (!c.settings.empty()) Settings(c.settings);
     const std::string file = Export(PacketOf({p}));
     EXPECT_EQ(file.substr(0, 19), "\"Bank A\" \"" + c.name + " 00-001") << c.settings;

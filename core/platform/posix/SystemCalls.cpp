@@ -1,3 +1,4 @@
+// The POSIX back-end of the in-house services' system calls.
 #include "platform/SystemCalls.h"
 
 #include <sys/random.h>
@@ -42,5 +43,7 @@ bool DebuggerAttached() {
   }
   return false;
 }
+
+void RaiseStructuredException(uint32_t, const void*) noexcept {}
 
 }  // namespace rtl::system

@@ -1,3 +1,4 @@
+// The POSIX back-end of the file calls: names converted to UTF-8 at the call.
 #include "platform/Files.h"
 
 #include <fcntl.h>
@@ -36,9 +37,6 @@ class Descriptor {
   int fd_;
 };
 
-// An empty name, or one with a NUL inside, names no file.
-bool Nameable(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
-
 [[noreturn]] void CannotCreate(std::string_view name) {
   throw EFCreateError(Format("Cannot create file %s", {DisplayFileName(name)}));
 }
@@ -73,22 +71,6 @@ int CreateTemporaryBeside(const std::string& path, std::string& temp) {
 }
 
 }  // namespace
-
-std::string FileNameFromWide(std::u16string_view name) {
-  std::string out(name.size(), '\0');
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = WideCharToAnsi(name[i]);
-    out[i] = (c == '?' && name[i] != u'?') ? '\0' : c;
-  }
-  return out;
-}
-
-std::string DisplayFileName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out)
-    if (c == '\0') c = '?';
-  return out;
-}
 
 bool FileExists(std::string_view name) {
   if (!Nameable(name)) return false;

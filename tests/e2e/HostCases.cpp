@@ -1,0 +1,104 @@
+#include "e2e/HostCases.h"
+
+namespace e2e {
+namespace {
+
+const std::string kSaved = "Dane zostały zapisane do pliku\n{out}\n";
+const std::string kFailure = "bankhost: the plug-in reported a failure: ";
+
+HostCase Info(const std::string& plugin, const std::string& version, const std::string& firstLine) {
+  HostCase c{.plugin = plugin, .command = "info"};
+  c.standardOutput = version + "\n" + firstLine + "\nBank file interface for the accounting program\n";
+  return c;
+}
+
+HostCase Import(const std::string& plugin, const std::string& input, const std::string& fixture) {
+  return {.plugin = plugin, .command = "import", .input = input, .files = {{"packet.xml", fixture}}};
+}
+
+HostCase Export(const std::string& plugin, const std::string& input, const std::string& fixture,
+                const char* settings = nullptr) {
+  return {.plugin = plugin, .command = "export", .input = input, .settings = settings, .messages = kSaved,
+          .files = {{"out.txt", fixture}}};
+}
+
+HostCase TextOrders(const char* settings, const std::string& fixture) {
+  HostCase c = Export("textorders", "samples/payments-textorders.xml", "textorders/" + fixture, settings);
+  c.messages = "Zapisałem\n";
+  return c;
+}
+
+HostCase Failed(HostCase c, const std::string& failure) {
+  c.status = 1;
+  c.messages = kFailure + failure + "\n";
+  for (auto& file : c.files) file.second = "-";
+  return c;
+}
+
+std::vector<HostCase> Make() {
+  std::vector<HostCase> cases = {
+      Info("stmtimport", "1", "STMTIMPORT.DLL  [2010-04-02]"),
+      Info("mcashlink", "1", "MCASHLINK.DLL  [2007-10-11]"),
+      Info("mazorders", "1", "MAZORDERS.DLL  [2012-06-08]"),
+      Info("eurotransfer", "1", "EUROTRANSFER.DLL  [2013-10-25]"),
+      Info("netorders", "1", "NETORDERS.DLL  [2011-08-26]"),
+      Info("textorders", "5", "TEXTORDERS.DLL [2012-08-01]"),
+      {.plugin = "mcashlink", .command = "about",
+       .messages = "MCASHLINK.DLL  [2007-10-11]\nBank file interface for the accounting program\n"},
+
+      Import("stmtimport", "samples/statement-closing-balance.sta", "stmtimport/statement-closing-balance.xml"),
+      Import("stmtimport", "samples/statement-subfields.sta", "stmtimport/statement-subfields.xml"),
+      Import("stmtimport", "samples/statement-free-text.sta", "stmtimport/statement-free-text.xml"),
+      Import("stmtimport", "samples/statement-card-payment.sta", "stmtimport/statement-card-payment.xml"),
+      {.plugin = "stmtimport", .command = "import", .input = "missing.sta",
+       .messages = "Nie odnaleziono pliku \n\"{in}\"\n", .files = {{"packet.xml", ""}}},
+      {.plugin = "stmtimport", .command = "export", .input = "samples/payments-pln.xml",
+       .messages = "Ta wersja DLL jeszcze nie obsługuje eksportu...\n", .files = {{"out.txt", "-"}}},
+
+      Export("mcashlink", "samples/payments-pln.xml", "mcashlink/payments-pln.txt"),
+      Export("mcashlink", "samples/payments-eur.xml", "mcashlink/payments-eur.txt"),
+      Import("mcashlink", "samples/elixir-from-bank.txt", "mcashlink/elixir-from-bank.xml"),
+      Failed({.plugin = "mcashlink", .command = "export", .input = "empty.xml", .inputText = "",
+              .files = {{"out.txt", ""}}},
+             "Cannot perform this operation on a closed dataset"),
+      {.plugin = "mcashlink", .command = "import", .input = "refused.txt",
+       .inputText = "110,20240131,100,0,0,\"A\",\"1\",\"2\",\"3\",0,\"4\",\"5\",\"51\",\"\"\r\nrefused line\r\n",
+       .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 2\n", .files = {{"packet.xml", "mcashlink/refused.xml"}}},
+
+      {.plugin = "mazorders", .command = "export", .input = "samples/orders-mazovia.xml", .messages = kSaved,
+       .files = {{"orders.txt", "mazorders/orders-mazovia.txt"},
+                 {"kontrah_orders.txt", "mazorders/kontrah_orders-mazovia.txt"}}},
+      {.plugin = "mazorders", .command = "import", .input = "samples/statement-closing-balance.sta",
+       .messages = "Ta wersja DLL jeszcze nie obsługuje importu...\n", .files = {{"packet.xml", ""}}},
+      Export("eurotransfer", "samples/payments-eurotransfer.xml", "eurotransfer/payments-eurotransfer.txt"),
+      Export("netorders", "samples/payments-netorders.xml", "netorders/payments-netorders.txt"),
+      {.plugin = "netorders", .command = "import", .input = "three.txt", .inputText = "one\r\ntwo\r\nthree\r\n",
+       .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 3\nBłędna struktura w lini 2 z 3\n",
+       .files = {{"packet.xml", "packets/import_empty.xml"}}},
+      {.plugin = "eurotransfer", .command = "import", .input = "samples/statement-closing-balance.sta",
+       .messages = "Ta wersja DLL jeszcze nie obsługuje importu...\n", .files = {{"packet.xml", ""}}},
+
+      TextOrders(nullptr, "payments-polskie-0.txt"),
+      TextOrders("[Konfiguracja]\r\nPolskie=1\r\n", "payments-polskie-1.txt"),
+      TextOrders("[Konfiguracja]\r\nPolskie=2\r\n", "payments-polskie-2.txt"),
+      TextOrders("[konfiguracja]\npolskie = 3\n", "payments-polskie-3.txt"),
+      TextOrders("[Konfiguracja]\r\nPolskie=9\r\n", "payments-polskie-9.txt"),
+      TextOrders("[Konfiguracja]\r\nPolskie=2x\r\n", "payments-polskie-0.txt"),
+      Import("textorders", "samples/statement-tagged.txt", "textorders/statement-tagged.xml"),
+      Failed(Import("textorders", "missing.txt", ""), "Cannot open file {in}"),
+  };
+  return cases;
+}
+
+}  // namespace
+
+const std::vector<HostCase>& HostCases() {
+  static const std::vector<HostCase> cases = Make();
+  return cases;
+}
+
+std::string CaseName(const HostCase& c) {
+  return c.plugin + " " + c.command + (c.input.empty() ? "" : " " + c.input) + (c.settings ? " with settings" : "");
+}
+
+}  // namespace e2e
