@@ -11,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/SimpleXml.h"
 #include "platform/Text.h"
 
 namespace rtl {
@@ -217,15 +218,8 @@ int64_t AnsiOffset(std::string_view utf8, ptrdiff_t offset) {
 // silently cutting what follows: a reference to it (&#0;, &#x00;, ...) makes
 // the packet unreadable instead.
 void RefuseNulReferences(std::string_view packet) {
-  for (size_t at = packet.find("&#"); at != std::string_view::npos; at = packet.find("&#", at + 2)) {
-    size_t i = at + 2;
-    const bool hex = i < packet.size() && (packet[i] == 'x' || packet[i] == 'X');
-    if (hex) ++i;
-    const size_t digits = i;
-    while (i < packet.size() && packet[i] == '0') ++i;
-    if (i > digits && i < packet.size() && packet[i] == ';')
-      Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
-  }
+  if (const size_t at = FindNulReference(packet); at != std::string_view::npos)
+    Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
 }
 
 bool ReadInt(std::string_view text, int64_t& value) {
