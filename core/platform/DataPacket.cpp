@@ -101,14 +101,6 @@ ValueKind KindOf(Type type) {
 
 // --- writing ---
 
-constexpr std::array<bool, 256> MakeEscapeTable() {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 32; ++c) table[c] = true;
-  for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
-
 void AppendInt(std::string& out, int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -122,40 +114,6 @@ void AppendDigits(std::string& out, unsigned value, int width) {
     value /= 10;
   }
   out.append(digits, static_cast<size_t>(width));
-}
-
-// Markup characters as entities, and control characters as character
-// references so that CR, LF and tab come back as they were.
-void AppendEscaped(std::string& out, std::string_view text) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!kNeedsEscape[c]) continue;
-    out.append(text, start, i - start);
-    start = i + 1;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += "&#";
-        AppendInt(out, c);
-        out += ';';
-    }
-  }
-  out.append(text, start, text.size() - start);
 }
 
 // The shortest text that reads back as the same double, with a point and no
@@ -298,7 +256,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
     const TFieldDef& def = field->def_;
     const TypeName& name = NameOf(def.DataType);
     out += "<FIELD attrname=\"";
-    AppendEscaped(out, def.Name);
+    AppendXmlEscaped(out, def.Name, TXmlReferences::ControlBytesDecimal);
     out += "\" fieldtype=\"";
     out += name.fieldType;
     out += '"';
@@ -357,7 +315,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
       out += "=\"";
       switch (KindOf(def.DataType)) {
         case ValueKind::Text:
-          AppendEscaped(out, std::get<std::string>(slot.value));
+          AppendXmlEscaped(out, std::get<std::string>(slot.value), TXmlReferences::ControlBytesDecimal);
           break;
         case ValueKind::Integer:
           AppendInt(out, std::get<int64_t>(slot.value));

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <array>
+
 #include "platform/CodePage.h"
 #include "platform/Text.h"
 
@@ -93,38 +95,15 @@ void NamesAndValuesToBytes(pugi::xml_document& document) {
   }
 }
 
-void AppendEncoded(std::string& out, std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "&quot;";
-        break;
-      case '&':
-        out += "&amp;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        if (byte >= 0x80) {
-          out += "&#x";
-          out += kHex[byte >> 4];
-          out += kHex[byte & 0x0F];
-          out += ';';
-        } else {
-          out += c;
-        }
-    }
-  }
+constexpr std::array<bool, 256> EscapeTable(TXmlReferences references) {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c)
+    table[c] = references == TXmlReferences::ControlBytesDecimal ? c < 32 : c >= 0x80;
+  for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
+  return table;
 }
+constexpr std::array<bool, 256> kControlEscapes = EscapeTable(TXmlReferences::ControlBytesDecimal);
+constexpr std::array<bool, 256> kHighByteEscapes = EscapeTable(TXmlReferences::HighBytesHex);
 
 }  // namespace
 
@@ -137,6 +116,47 @@ size_t FindNulReference(std::string_view text) {
     if (i > digits && i < text.size() && text[i] == ';') return at;
   }
   return std::string_view::npos;
+}
+
+void AppendXmlEscaped(std::string& out, std::string_view text, TXmlReferences references) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto& escaped = references == TXmlReferences::ControlBytesDecimal ? kControlEscapes : kHighByteEscapes;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (!escaped[c]) continue;
+    out.append(text, start, i - start);
+    start = i + 1;
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        if (references == TXmlReferences::ControlBytesDecimal) {
+          out += "&#";
+          if (c >= 10) out += static_cast<char>('0' + c / 10);
+          out += static_cast<char>('0' + c % 10);
+        } else {
+          out += "&#x";
+          out += kHex[c >> 4];
+          out += kHex[c & 0x0F];
+        }
+        out += ';';
+    }
+  }
+  out.append(text, start, text.size() - start);
 }
 
 // --- TJvSimpleXMLElem ---
@@ -248,12 +268,12 @@ std::string TJvSimpleXML::SaveToString() const {
     const std::string_view value = element.text().get();
     if (hasChildren) {
       out += '>';
-      AppendEncoded(out, value);
+      AppendXmlEscaped(out, value, TXmlReferences::HighBytesHex);
     } else if (value.empty()) {
       out += "/>";
     } else {
       out += '>';
-      AppendEncoded(out, value);
+      AppendXmlEscaped(out, value, TXmlReferences::HighBytesHex);
       out += "</";
       out += element.name();
       out += '>';

@@ -78,6 +78,15 @@ class TJvSimpleXMLElem {
 // which no XML text can hold; npos when there is none.
 size_t FindNulReference(std::string_view text);
 
+// Which bytes an XML text writes as character references besides the five
+// markup characters (&quot; &amp; &apos; &lt; &gt;).
+enum class TXmlReferences {
+  ControlBytesDecimal,  // 0 to 31, as &#13; (a data packet: CR, LF and tab come back as they were)
+  HighBytesHex,         // 128 to 255, as &#xE9; (the simple XML document)
+};
+// Appends text as the value of an XML text or attribute.
+void AppendXmlEscaped(std::string& out, std::string_view text, TXmlReferences references);
+
 class TJvSimpleXML {
  public:
   // A document whose root has an empty name and nothing in it.
