@@ -1,8 +1,8 @@
 #include "platform/SimpleXml.h"
 
-#include <pugixml.hpp>
-
 #include <array>
+
+#include <pugixml.hpp>
 
 #include "platform/CodePage.h"
 #include "platform/Text.h"
@@ -97,8 +97,7 @@ void NamesAndValuesToBytes(pugi::xml_document& document) {
 
 constexpr std::array<bool, 256> EscapeTable(TXmlReferences references) {
   std::array<bool, 256> table{};
-  for (int c = 0; c < 256; ++c)
-    table[c] = references == TXmlReferences::ControlBytesDecimal ? c < 32 : c >= 0x80;
+  for (int c = 0; c < 256; ++c) table[c] = references == TXmlReferences::ControlBytesDecimal ? c < 32 : c >= 0x80;
   for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
   return table;
 }

@@ -265,6 +265,33 @@ TEST_F(Serializer, WritingToAnObjectFollowsTheDocumentsRules) {
   }
 }
 
+TEST_F(Serializer, TextsAreEscapedAndTheEscapeHasNoEscapeOfItsOwn) {
+  const struct {
+    std::string text;
+    std::string element;  // as it stands in the saved text
+    std::string restored;
+  } cases[] = {
+      {"a<b>c", "a&amp;lt;b&amp;gt;c", "a<b>c"},
+      {"a  b", "a$32b", "a  b"},
+      {"   ", "$32 ", "   "},
+      {"    ", "$32$32", "    "},
+      {" x ", " x ", " x "},
+      {"$32", "$32", "  "},
+      {"&lt;&gt;", "&amp;lt;&amp;gt;", "<>"},
+      {"\"&'", "&quot;&amp;&apos;", "\"&'"},
+  };
+  for (const auto& c : cases) {
+    TSample sample;
+    sample.SetTitle(c.text);
+    const std::string text = Save(sample);
+    EXPECT_NE(text.find("    <Title>" + c.element + "</Title>\r\n"), std::string::npos) << text;
+    TSample copy;
+    ASSERT_TRUE(Restore(text, copy));
+    EXPECT_EQ(copy.title, c.restored) << c.text;
+    EXPECT_EQ(copy.titleWrites, 1);
+  }
+}
+
 TEST_F(Serializer, FloatsReadBackInEitherRegionalNotation) {
   for (const char separator : {',', '.'}) {
     rtl::FormatSettings().DecimalSeparator = separator;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureMessage.h"
 #include "platform/Collection.h"
 #include "platform/Component.h"
 #include "platform/Exceptions.h"
@@ -89,15 +90,7 @@ const TPropInfo& Prop(const rtl::TPersistent& object, std::string_view name) {
   throw std::logic_error("no property " + std::string(name));
 }
 
-template <class Action>
-std::string Failure(Action&& action) {
-  try {
-    action();
-  } catch (const rtl::Exception& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
+using bank::test::FailureMessage;
 
 TEST(PublishedProperties, BaseClassesComeFirstAndARedeclarationKeepsItsPlace) {
   TAll all;
@@ -150,8 +143,9 @@ TEST(PublishedProperties, ValuesPreferTextsForEnumerationsAndSets) {
     EXPECT_EQ(rtl::GetPropValue(all, Prop(all, c.name), false), c.ordinals) << c.name;
   }
   EXPECT_EQ(rtl::GetObjectProp(all, Prop(all, "Lines")), &all.lines);
-  EXPECT_EQ(Failure([&] { rtl::GetPropValue(all, Prop(all, "Lines")); }), "Invalid property type: TStrings");
-  EXPECT_EQ(Failure([&] { rtl::GetPropValue(all, Prop(all, "OnChange")); }), "Invalid property type: TNotifyEvent");
+  EXPECT_EQ(FailureMessage([&] { rtl::GetPropValue(all, Prop(all, "Lines")); }), "Invalid property type: TStrings");
+  EXPECT_EQ(FailureMessage([&] { rtl::GetPropValue(all, Prop(all, "OnChange")); }),
+            "Invalid property type: TNotifyEvent");
 }
 
 TEST(PublishedProperties, SettingFromATextConvertsToTheKindOrFails) {
@@ -191,7 +185,7 @@ TEST(PublishedProperties, SettingFromATextConvertsToTheKindOrFails) {
   for (const auto& c : cases) {
     TAll all;
     const TPropInfo& prop = c.name == std::string_view("Text") ? Prop(TBase(), "Text") : Prop(all, c.name);
-    EXPECT_EQ(Failure([&] { rtl::SetPropValue(all, prop, Variant::FromString(c.text)); }),
+    EXPECT_EQ(FailureMessage([&] { rtl::SetPropValue(all, prop, Variant::FromString(c.text)); }),
               *c.failure ? c.failure : "(nothing raised)")
         << c.name << " " << c.text;
   }
@@ -261,9 +255,9 @@ TEST(Persistent, AssignTakesWhatEitherClassKnowsAndRefusesTheRest) {
   EXPECT_EQ(copyable.Number, 4);
 
   TAll all;
-  EXPECT_EQ(Failure([&] { base.Assign(&all); }), "Cannot assign a TAll to a TBase");
-  EXPECT_EQ(Failure([&] { base.Assign(nullptr); }), "Cannot assign a nil to a TBase");
-  EXPECT_EQ(Failure([&] { copyable.Assign(nullptr); }), "Cannot assign a nil to a TCopyable");
+  EXPECT_EQ(FailureMessage([&] { base.Assign(&all); }), "Cannot assign a TAll to a TBase");
+  EXPECT_EQ(FailureMessage([&] { base.Assign(nullptr); }), "Cannot assign a nil to a TBase");
+  EXPECT_EQ(FailureMessage([&] { copyable.Assign(nullptr); }), "Cannot assign a nil to a TCopyable");
   EXPECT_THROW(all.Assign(&base), rtl::EConvertError);
 }
 
@@ -281,7 +275,7 @@ TEST(Collection, OwnsItemsOfItsItemClassThatLeaveItWhenFreed) {
   EXPECT_EQ(collection.Items(2)->ClassName(), "TNamedItem");
   EXPECT_EQ(collection.Items(1)->Index(), 1);
   EXPECT_EQ(collection.Items(1)->Collection(), &collection);
-  EXPECT_EQ(Failure([&] { collection.Items(3); }), "List index out of bounds (3)");
+  EXPECT_EQ(FailureMessage([&] { collection.Items(3); }), "List index out of bounds (3)");
 
   rtl::FreeObject(collection.Items(1));
   ASSERT_EQ(collection.Count(), 2);

@@ -54,7 +54,7 @@ TEST(SimpleXml, LoadingReadsBytesAndReferencesAsTheSameCharacters) {
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r\xA5>\xA5&#xa5;&#165;&#x104;&#x10000;&#xFFFF;&lt;&foo;</r\xA5>");
   EXPECT_EQ(xml.Root().Name(), "r\xA5");
   // A character above 255 takes its 1250 byte (Ą is A5), or '?'.
-  EXPECT_EQ(xml.Root().Value(), "\xA5\xA5\xA5\xA5?" "?<&foo;");
+  EXPECT_EQ(xml.Root().Value(), "\xA5\xA5\xA5\xA5?\?<&foo;");
 
   // No DTD is read: an entity it declares stays unexpanded.
   xml.LoadFromString("<!DOCTYPE r [<!ENTITY e \"x\">]><r>&e;<![CDATA[<c>]]></r>");
