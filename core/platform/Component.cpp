@@ -6,6 +6,30 @@
 #include "platform/Text.h"
 
 namespace rtl {
+namespace {
+
+const TPropList kNoProperties;
+
+}  // namespace
+
+void TPersistent::Assign(TPersistent* Source) {
+  if (Source == nullptr) AssignError(nullptr);
+  Source->AssignTo(this);
+}
+
+const TPropList& TPersistent::PublishedProperties() const { return kNoProperties; }
+
+const TPropList& PublishedPropertiesOf(const TObject* object) {
+  const auto* persistent = dynamic_cast<const TPersistent*>(object);
+  return persistent != nullptr ? persistent->PublishedProperties() : kNoProperties;
+}
+
+void TPersistent::AssignTo(TPersistent* Dest) { Dest->AssignError(this); }
+
+void TPersistent::AssignError(const TPersistent* Source) const {
+  const std::string_view sourceName = Source != nullptr ? Source->ClassName() : "nil";
+  throw EConvertError(Format("Cannot assign a %s to a %s", {sourceName, ClassName()}));
+}
 
 TComponent::TComponent(TComponent* owner) {
   if (owner == nullptr) return;

@@ -6,13 +6,32 @@
 #include <vector>
 
 #include "platform/Interfaces.h"
+#include "platform/PublishedProperties.h"
 
 namespace rtl {
 
+// An object with published properties that can take the state of another.
 class TPersistent : public TObject {
  public:
   std::string_view ClassName() const override { return "TPersistent"; }
+
+  // Takes the state of Source: by default Source assigns itself to this
+  // object (AssignTo), and without Source, or when neither class knows the
+  // other, raises EConvertError "Cannot assign a %s to a %s" (the source's
+  // class name or nil, then this object's).
+  virtual void Assign(TPersistent* Source);
+
+  // The class's published properties, its base classes' first; none here.
+  virtual const TPropList& PublishedProperties() const;
+
+ protected:
+  // Gives Dest this object's state; by default refuses (AssignError).
+  virtual void AssignTo(TPersistent* Dest);
+  [[noreturn]] void AssignError(const TPersistent* Source) const;
 };
+
+// The published properties of any object: none for one that is not persistent.
+const TPropList& PublishedPropertiesOf(const TObject* object);
 
 class TComponent : public TPersistent, public virtual IInterface {
  public:

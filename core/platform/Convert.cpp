@@ -24,6 +24,10 @@ namespace {
   throw EConvertError(Format("'%s' is not a valid date", {text}));
 }
 
+[[noreturn]] void InvalidDateTime(std::string_view text) {
+  throw EConvertError(Format("'%s' is not a valid date and time", {text}));
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
@@ -147,8 +151,7 @@ struct ScannedNumber {
   int64_t scale = 0;   // value = digits times 10 to the power scale
 };
 
-bool ScanNumber(std::string_view text, ScannedNumber& out) {
-  const char separator = FormatSettings().DecimalSeparator;
+bool ScanNumber(std::string_view text, ScannedNumber& out, char separator) {
   size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) out.negative = text[i++] == '-';
@@ -375,21 +378,31 @@ std::string FloatToStr(double value) {
 }
 
 double StrToFloat(std::string_view text) {
+  double value = 0;
+  if (!TryStrToFloat(text, value, FormatSettings().DecimalSeparator)) InvalidFloat(text);
+  return value;
+}
+
+bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator) {
   ScannedNumber number;
-  if (!ScanNumber(text, number)) InvalidFloat(text);
-  if (number.digits.empty()) return number.negative ? -0.0 : 0.0;
+  if (!ScanNumber(text, number, decimalSeparator)) return false;
+  if (number.digits.empty()) {
+    value = number.negative ? -0.0 : 0.0;
+    return true;
+  }
   // Handed to the locale-independent reader in its own notation.
   const std::string canonical = number.digits + "e" + std::to_string(number.scale);
-  double value = 0;
-  const auto res = std::from_chars(canonical.data(), canonical.data() + canonical.size(), value);
+  double read = 0;
+  const auto res = std::from_chars(canonical.data(), canonical.data() + canonical.size(), read);
   if (res.ec == std::errc::result_out_of_range) {
     // Below the smallest double reads as zero; above the largest is no number.
-    if (number.scale + static_cast<int64_t>(number.digits.size()) > 0) InvalidFloat(text);
-    value = 0;
+    if (number.scale + static_cast<int64_t>(number.digits.size()) > 0) return false;
+    read = 0;
   } else if (res.ec != std::errc{}) {
-    InvalidFloat(text);
+    return false;
   }
-  return number.negative ? -value : value;
+  value = number.negative ? -read : read;
+  return true;
 }
 
 std::string FormatFloat(std::string_view pattern, double value) {
@@ -425,7 +438,7 @@ std::string CurrToStr(Currency value) {
 
 Currency StrToCurr(std::string_view text) {
   ScannedNumber number;
-  if (!ScanNumber(text, number)) InvalidFloat(text);
+  if (!ScanNumber(text, number, FormatSettings().DecimalSeparator)) InvalidFloat(text);
   // Exact decimal arithmetic: the value in ten-thousandths, ties to even as
   // the floating-point unit rounds.
   const std::string& digits = number.digits;
@@ -462,7 +475,7 @@ std::string DateTimeToStr(TDateTime value) {
   return text;
 }
 
-TDateTime StrToDate(std::string_view text) {
+bool TryStrToDate(std::string_view text, TDateTime& result) {
   const TFormatSettings& settings = FormatSettings();
   // The order of year, month and day is the order of their first letters in
   // the short date format.
@@ -478,12 +491,12 @@ TDateTime StrToDate(std::string_view text) {
   size_t i = 0;
   for (size_t k = 0; k < 3; ++k) {
     if (k > 0) {
-      if (i >= text.size() || text[i] != settings.DateSeparator) InvalidDate(text);
+      if (i >= text.size() || text[i] != settings.DateSeparator) return false;
       ++i;
     }
     int value = 0;
     size_t length = 0;
-    if (!ScanDatePart(text, i, value, length)) InvalidDate(text);
+    if (!ScanDatePart(text, i, value, length)) return false;
     if (order[k] == 'y') {
       year = value;
       yearLength = length;
@@ -493,7 +506,7 @@ TDateTime StrToDate(std::string_view text) {
       day = value;
     }
   }
-  if (i != text.size()) InvalidDate(text);
+  if (i != text.size()) return false;
   if (yearLength <= 2) {
     // A two-digit year falls in the fifty years either side of this year.
     uint16_t currentYear = 0, m = 0, d = 0;
@@ -502,9 +515,48 @@ TDateTime StrToDate(std::string_view text) {
     year += centuryBase / 100 * 100;
     if (year < centuryBase) year += 100;
   }
+  return TryEncodeDate(year, month, day, result);
+}
+
+TDateTime StrToDate(std::string_view text) {
   TDateTime result = 0;
-  if (!TryEncodeDate(year, month, day, result)) InvalidDate(text);
+  if (!TryStrToDate(text, result)) InvalidDate(text);
   return result;
+}
+
+TDateTime StrToDateTime(std::string_view text) {
+  const char separator = FormatSettings().TimeSeparator;
+  const size_t firstSeparator = text.find(separator);
+  TDateTime date = 0;
+  if (firstSeparator == std::string_view::npos) {
+    if (!TryStrToDate(text, date)) InvalidDateTime(text);
+    return date;
+  }
+  // The time begins with the hour just before the first time separator; a
+  // date, when there is one, stands before it, apart by a blank.
+  size_t hourStart = text.find_last_not_of(' ', firstSeparator == 0 ? 0 : firstSeparator - 1);
+  hourStart = hourStart == std::string_view::npos ? 0 : text.find_last_of(' ', hourStart);
+  hourStart = hourStart == std::string_view::npos ? 0 : hourStart + 1;
+  const std::string_view datePart = text.substr(0, hourStart);
+  if (datePart.find_first_not_of(' ') != std::string_view::npos && !TryStrToDate(datePart, date)) InvalidDateTime(text);
+
+  // Hours, minutes and optional seconds, each of at most four digits.
+  int parts[3] = {0, 0, 0};
+  size_t count = 0;
+  size_t i = hourStart;
+  while (count < 3) {
+    size_t length = 0;
+    if (!ScanDatePart(text, i, parts[count], length)) InvalidDateTime(text);
+    ++count;
+    if (i == text.size() || text[i] != separator) break;
+    ++i;
+  }
+  if (count < 2 || i != text.size()) InvalidDateTime(text);
+  if (parts[0] > 23 || parts[1] > 59 || parts[2] > 59) InvalidDateTime(text);
+  const TDateTime time = (parts[0] * 3600 + parts[1] * 60 + parts[2]) / 86400.0;
+  // Before day zero the time of day counts away from zero, as the fraction
+  // of a negative date-time value does.
+  return date < 0 ? date - time : date + time;
 }
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {

@@ -27,6 +27,9 @@ std::string FloatToStr(double value);
 // exponent ("1,5E3"), blanks; no digit grouping. Raises EConvertError
 // "'%s' is not a valid floating point value".
 double StrToFloat(std::string_view text);
+// StrToFloat's syntax with the given decimal separator, without the error:
+// false when text is no such number (or is beyond the largest double).
+bool TryStrToFloat(std::string_view text, double& value, char decimalSeparator);
 
 // Pattern formatting, as "##0.00", "###0.00" or "0000.00": "0" a digit that
 // is always shown, "#" a digit shown when significant, "." the regional
@@ -54,6 +57,11 @@ std::string DateTimeToStr(TDateTime value);
 // year of one or two digits falls within 50 years of the current one.
 // Raises EConvertError "'%s' is not a valid date".
 TDateTime StrToDate(std::string_view text);
+bool TryStrToDate(std::string_view text, TDateTime& result);
+// A date as StrToDate reads it, a time of hours, minutes and optional
+// seconds with the regional time separator, or a date, a blank and a time.
+// Raises EConvertError "'%s' is not a valid date and time".
+TDateTime StrToDateTime(std::string_view text);
 // Date and time patterns, letters in either case: yyyy, yy, m, mm (minutes
 // right after an h), d, dd, h, hh, n, nn, s, ss, z, zzz, "/" (the regional
 // date separator), ":" (the regional time separator) and quoted literals;

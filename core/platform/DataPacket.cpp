@@ -11,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/SimpleXml.h"
 #include "platform/Text.h"
 
 namespace rtl {
@@ -100,14 +101,6 @@ ValueKind KindOf(Type type) {
 
 // --- writing ---
 
-constexpr std::array<bool, 256> MakeEscapeTable() {
-  std::array<bool, 256> table{};
-  for (int c = 0; c < 32; ++c) table[c] = true;
-  for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
-  return table;
-}
-constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
-
 void AppendInt(std::string& out, int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
@@ -121,40 +114,6 @@ void AppendDigits(std::string& out, unsigned value, int width) {
     value /= 10;
   }
   out.append(digits, static_cast<size_t>(width));
-}
-
-// Markup characters as entities, and control characters as character
-// references so that CR, LF and tab come back as they were.
-void AppendEscaped(std::string& out, std::string_view text) {
-  size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!kNeedsEscape[c]) continue;
-    out.append(text, start, i - start);
-    start = i + 1;
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += "&#";
-        AppendInt(out, c);
-        out += ';';
-    }
-  }
-  out.append(text, start, text.size() - start);
 }
 
 // The shortest text that reads back as the same double, with a point and no
@@ -217,15 +176,8 @@ int64_t AnsiOffset(std::string_view utf8, ptrdiff_t offset) {
 // silently cutting what follows: a reference to it (&#0;, &#x00;, ...) makes
 // the packet unreadable instead.
 void RefuseNulReferences(std::string_view packet) {
-  for (size_t at = packet.find("&#"); at != std::string_view::npos; at = packet.find("&#", at + 2)) {
-    size_t i = at + 2;
-    const bool hex = i < packet.size() && (packet[i] == 'x' || packet[i] == 'X');
-    if (hex) ++i;
-    const size_t digits = i;
-    while (i < packet.size() && packet[i] == '0') ++i;
-    if (i > digits && i < packet.size() && packet[i] == ';')
-      Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
-  }
+  if (const size_t at = FindNulReference(packet); at != std::string_view::npos)
+    Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
 }
 
 bool ReadInt(std::string_view text, int64_t& value) {
@@ -304,7 +256,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
     const TFieldDef& def = field->def_;
     const TypeName& name = NameOf(def.DataType);
     out += "<FIELD attrname=\"";
-    AppendEscaped(out, def.Name);
+    AppendXmlEscaped(out, def.Name, TXmlReferences::ControlBytesDecimal);
     out += "\" fieldtype=\"";
     out += name.fieldType;
     out += '"';
@@ -363,7 +315,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
       out += "=\"";
       switch (KindOf(def.DataType)) {
         case ValueKind::Text:
-          AppendEscaped(out, std::get<std::string>(slot.value));
+          AppendXmlEscaped(out, std::get<std::string>(slot.value), TXmlReferences::ControlBytesDecimal);
           break;
         case ValueKind::Integer:
           AppendInt(out, std::get<int64_t>(slot.value));

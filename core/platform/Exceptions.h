@@ -60,6 +60,41 @@ class EListError : public Exception {
   using Exception::Exception;
 };
 
+// A value that does not fit the type it is stored in, as range checking reports it.
+class ERangeError : public Exception {
+ public:
+  ERangeError() : Exception("Range check error") {}
+};
+
+// A floating-point value too large for the type it is stored in.
+class EOverflow : public Exception {
+ public:
+  EOverflow() : Exception("Floating point overflow") {}
+};
+
+// A Variant that cannot be converted to the kind asked for.
+class EVariantError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+class EVariantTypeCastError : public EVariantError {
+ public:
+  using EVariantError::EVariantError;
+};
+
+// A published property used against its kind, or set while it is read-only.
+class EPropertyError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A text that names no value of a property's enumeration or set.
+class EPropertyConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // An object freed while references to it are still counted.
 class EInvalidPointer : public Exception {
  public:

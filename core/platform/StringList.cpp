@@ -1,5 +1,7 @@
 #include "platform/StringList.h"
 
+#include <algorithm>
+
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -109,5 +111,78 @@ std::string TStringList::NormalizedText(std::string whole) {
 void TStringList::LoadFromFile(std::string_view fileName) { SetText(ReadFileBytes(fileName)); }
 
 void TStringList::SaveToFile(std::string_view fileName) const { WriteFileBytes(fileName, Text()); }
+
+namespace {
+
+bool IsBlankOrControl(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
+
+// Items in double quotes: two quotes stand for one.
+std::string Quoted(std::string_view item) {
+  std::string out = "\"";
+  for (char c : item) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+// The quoted item at text[i] (an opening quote), up to its closing quote or
+// the end of the text; i is left after it.
+std::string ExtractQuoted(std::string_view text, size_t& i) {
+  std::string item;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] != '"') {
+      item += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '"') {
+      item += '"';
+      ++i;
+    } else {
+      ++i;
+      break;
+    }
+  }
+  return item;
+}
+
+}  // namespace
+
+std::string TStringList::CommaText() const {
+  if (lines_.size() == 1 && lines_[0].empty()) return "\"\"";
+  std::string text;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (i > 0) text += ',';
+    const std::string& line = lines_[i];
+    const bool quote = std::any_of(line.begin(), line.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ','; });
+    text += quote ? Quoted(line) : line;
+  }
+  return text;
+}
+
+void TStringList::SetCommaText(std::string_view text) {
+  lines_.clear();
+  text = text.substr(0, text.find('\0'));
+  size_t i = 0;
+  const auto skipBlanks = [&] {
+    while (i < text.size() && IsBlankOrControl(text[i])) ++i;
+  };
+  skipBlanks();
+  while (i < text.size()) {
+    if (text[i] == '"') {
+      lines_.push_back(ExtractQuoted(text, i));
+    } else {
+      const size_t start = i;
+      while (i < text.size() && !IsBlankOrControl(text[i]) && text[i] != ',') ++i;
+      lines_.emplace_back(text.substr(start, i - start));
+    }
+    skipBlanks();
+    if (i < text.size() && text[i] == ',') {
+      if (i + 1 == text.size()) lines_.emplace_back();
+      ++i;
+      skipBlanks();
+    }
+  }
+}
 
 }  // namespace rtl

@@ -2,17 +2,22 @@
 // - setting the text splits it at CR, LF or the pair CR LF; a final line end
 //   adds no empty line; the first NUL byte ends the text;
 // - the text is every line followed by CR LF, the last one included;
-// - saving writes that text byte for byte, loading reads all bytes and sets it.
+// - saving writes that text byte for byte, loading reads all bytes and sets it;
+// - the comma text holds the lines in one line, separated by commas.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/Component.h"
+
 namespace rtl {
 
-class TStringList {
+class TStringList : public TPersistent {
  public:
+  std::string_view ClassName() const override { return "TStringList"; }
+
   int Count() const { return static_cast<int>(lines_.size()); }
   // Raises EListError "List index out of bounds (%d)" outside 0 .. Count - 1.
   const std::string& operator[](int index) const;
@@ -28,6 +33,17 @@ class TStringList {
   // What Text() gives after SetText(text), made in one pass without the list;
   // a text that is so already is handed back as it is.
   static std::string NormalizedText(std::string text);
+
+  // The lines separated by ","; a line that holds a blank, a control
+  // character, a comma or a double quote stands in double quotes, with its
+  // double quotes doubled. A list of one empty line gives "" (two quotes).
+  std::string CommaText() const;
+  // Replaces the lines with the items of text, which ends at its first NUL:
+  // items are separated by a comma, blanks and control characters around
+  // them are skipped, an item in double quotes ends at its closing quote
+  // (two quotes stand for one; without a closing quote it takes the rest of
+  // the text), and a comma at the very end adds an empty item.
+  void SetCommaText(std::string_view text);
 
   void LoadFromFile(std::string_view fileName);
   void SaveToFile(std::string_view fileName) const;

@@ -35,6 +35,10 @@ inline constexpr uint16_t varTypeMask = 0x0FFF;
 inline constexpr uint16_t varArray = 0x2000;
 inline constexpr uint16_t varByRef = 0x4000;
 
+// The name of a type code as the run-time writes it in its messages
+// (Integer, String, ...), "Unknown" for a code without one.
+std::string_view VarTypeName(uint16_t type);
+
 class Variant {
  public:
   // Empty (unassigned).
@@ -58,6 +62,8 @@ class Variant {
   uint16_t VarType() const noexcept { return type_; }
   bool IsEmpty() const noexcept { return type_ == varEmpty; }
   bool IsNull() const noexcept { return type_ == varNull; }
+  // An 8-bit or a wide text.
+  bool IsText() const noexcept { return type_ == varString || type_ == varOleStr; }
 
   // The run-time's plain text conversion, with the regional settings: the
   // empty text for empty and null; integers in decimal; single, double and
@@ -67,12 +73,24 @@ class Variant {
   // ToString widened; a wide text as it is.
   std::u16string ToWideString() const;
 
+  // The run-time's conversions to a number. Empty gives 0, True -1, False 0;
+  // a text is read with the regional settings. Null, and a text that is no
+  // such value, raise EVariantTypeCastError "Could not convert variant of
+  // type (%s) into type (%s)".
+  // Integers as they are, fractions rounded half to even; an integer text in decimal.
+  int64_t ToInt64() const;
+  // A date as its day number; a number text as StrToFloat reads it.
+  double ToDouble() const;
+  // Numbers as day numbers; a text as StrToDateTime reads it.
+  TDateTime ToDateTime() const;
+
   // The same kind holding the same value.
   friend bool operator==(const Variant&, const Variant&) = default;
 
  private:
   using Value = std::variant<std::monostate, int64_t, double, Currency, bool, std::string, std::u16string>;
   Variant(uint16_t type, Value value) : type_(type), value_(std::move(value)) {}
+  [[noreturn]] void CastError(uint16_t target) const;
 
   uint16_t type_ = varEmpty;
   Value value_;

@@ -16,6 +16,7 @@
 #include "lib/JDBLanguages.h"
 #include "lib/JDBLocate.h"
 #include "lib/JIndex.h"
+#include "lib/JmStoreUtils.h"
 #include "lib/JPolish.h"
 
 namespace bank {
@@ -24,18 +25,19 @@ inline constexpr LoadTimeUnit kJConsts{"JConsts", InitializeJConsts, FinalizeJCo
 inline constexpr LoadTimeUnit kJClasses{"JClasses", InitializeJClasses, FinalizeJClasses};
 inline constexpr LoadTimeUnit kJDBLocate{"JDBLocate", InitializeJDBLocate, nullptr};
 inline constexpr LoadTimeUnit kJIndex{"JIndex", InitializeJIndex, FinalizeJIndex};
+inline constexpr LoadTimeUnit kJmStoreUtils{"JmStoreUtils", InitializeJmStoreUtils, FinalizeJmStoreUtils};
 inline constexpr LoadTimeUnit kJDBLanguages{"JDBLanguages", InitializeJDBLanguages, FinalizeJDBLanguages};
 inline constexpr LoadTimeUnit kJPolish{"JPolish", BuildCodePageTables, FreeCodePageTables};
 
 // stmtimport: the data-set translation service stays.
 inline constexpr LoadTimeUnit kStmtImportUnits[] = {
-    kJConsts, kJClasses, kJDBLocate, kJIndex, kJDBLanguages, kJPolish,
+    kJConsts, kJClasses, kJDBLocate, kJIndex, kJmStoreUtils, kJDBLanguages, kJPolish,
 };
 
 // mcashlink, mazorders, eurotransfer, netorders and textorders: the default
 // translation service stays.
 inline constexpr LoadTimeUnit kLoadTimeUnits[] = {
-    kJConsts, kJDBLanguages, kJClasses, kJDBLocate, kJIndex, kJPolish,
+    kJConsts, kJDBLanguages, kJClasses, kJDBLocate, kJIndex, kJmStoreUtils, kJPolish,
 };
 
 // The units of the deliverable of that name.

@@ -376,5 +376,35 @@ TEST_F(ConvertTest, StrToDateRefusesWithTheRunTimeText) {
     EXPECT_EQ(ErrorOf([&] { StrToDate(text); }), "'" + std::string(text) + "' is not a valid date") << text;
 }
 
+TEST_F(ConvertTest, StrToDateTimeReadsADateATimeOrBoth) {
+  const struct {
+    const char* text;
+    TDateTime value;
+  } cases[] = {
+      {"2010-04-02", EncodeDate(2010, 4, 2)},
+      {"2010-04-02 12:00:00", EncodeDate(2010, 4, 2) + 0.5},
+      {" 2010-04-02   06:00 ", EncodeDate(2010, 4, 2) + 0.25},
+      {"18:00", 0.75},
+      {"0:0:1", 1 / 86400.0},
+      {"1899-12-29 06:00", -1.25},  // before day zero the time counts away from it
+  };
+  for (const auto& c : cases) EXPECT_EQ(StrToDateTime(c.text), c.value) << c.text;
+  for (const char* text : {"", "abc", "24:00", "12:60", "12:00:60", "12", "12:", ":30", "2010-04-02 12",
+                           "2010-02-30 1:00", "12:00 2010-04-02", "1:2:3:4", "2010-04-02x12:00"})
+    EXPECT_EQ(ErrorOf([&] { StrToDateTime(text); }), "'" + std::string(text) + "' is not a valid date and time")
+        << text;
+}
+
+TEST_F(ConvertTest, TryStrToFloatTakesTheDecimalSeparatorItIsGiven) {
+  double value = 0;
+  EXPECT_TRUE(TryStrToFloat("-1.5E2", value, '.'));
+  EXPECT_EQ(value, -150);
+  EXPECT_FALSE(TryStrToFloat("1,5", value, '.'));
+  EXPECT_TRUE(TryStrToFloat("1,5", value, ','));
+  EXPECT_EQ(value, 1.5);
+  EXPECT_FALSE(TryStrToFloat("1E400", value, '.'));
+  EXPECT_FALSE(TryStrToFloat("", value, '.'));
+}
+
 }  // namespace
 }  // namespace rtl

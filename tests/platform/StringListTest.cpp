@@ -60,4 +60,54 @@ TEST(StringList, IndexOutsideTheListIsAnError) {
   }
 }
 
+TEST(StringList, TheCommaTextQuotesOnlyWhatNeedsIt) {
+  using V = std::vector<std::string>;
+  const struct {
+    V lines;
+    std::string text;
+  } cases[] = {
+      {{}, ""},
+      {{""}, "\"\""},
+      {{"", ""}, ","},
+      {{"one", "two"}, "one,two"},
+      {{"a b", "c,d", "e\"f", "", "g"}, "\"a b\",\"c,d\",\"e\"\"f\",,g"},
+      {{"\t", "x\r\ny", "\xA5\xFF"}, "\"\t\",\"x\r\ny\",\xA5\xFF"},
+      {{"'", "$32", "<&>"}, "',$32,<&>"},
+  };
+  for (const auto& c : cases) {
+    rtl::TStringList list;
+    for (const std::string& line : c.lines) list.Add(line);
+    EXPECT_EQ(list.CommaText(), c.text) << testing::PrintToString(c.lines);
+    rtl::TStringList back;
+    back.SetCommaText(c.text);
+    EXPECT_EQ(Lines(back), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
+TEST(StringList, SettingTheCommaTextReadsLooseTexts) {
+  using V = std::vector<std::string>;
+  const struct {
+    std::string text;
+    V lines;
+  } cases[] = {
+      {"  a  ,  b  ", {"a", "b"}},
+      {"a b", {"a", "b"}},  // a blank ends an item
+      {"a,", {"a", ""}},
+      {"a,  ", {"a"}},
+      {",a", {"", "a"}},
+      {"\"a\"b,c", {"a", "b", "c"}},
+      {"\"unclosed, rest", {"unclosed, rest"}},
+      {"\"\"\"\"", {"\""}},
+      {"x\"y", {"x\"y"}},
+      {std::string("a,b\0,c", 6), {"a", "b"}},  // the first NUL ends the text
+      {"\x01\x1F", {}},
+  };
+  for (const auto& c : cases) {
+    rtl::TStringList list;
+    list.Add("old");
+    list.SetCommaText(c.text);
+    EXPECT_EQ(Lines(list), c.lines) << testing::PrintToString(c.text);
+  }
+}
+
 }  // namespace

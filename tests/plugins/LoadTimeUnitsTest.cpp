@@ -52,6 +52,8 @@ TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
     EXPECT_TRUE(bank::ScreenCursor);
     EXPECT_NE(bank::SortAgent, nullptr);
     EXPECT_NE(bank::LocateObjectFactory, nullptr);
+    ASSERT_TRUE(bank::ObjectReaderWriter);
+    EXPECT_TRUE(bank::ObjectReaderWriter->GetStoredValue().IsNull());
     EXPECT_EQ(bank::ConvertCodePage(kWinA, "win", "maz"), kMazA);
 
     bank::FinalizeUnits(units);
@@ -59,6 +61,7 @@ TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
     EXPECT_FALSE(bank::AppSupport);
     EXPECT_FALSE(bank::ScreenCursor);
     EXPECT_EQ(bank::SortAgent, nullptr);
+    EXPECT_FALSE(bank::ObjectReaderWriter);
     EXPECT_EQ(bank::PrintFooterText(), "");
     EXPECT_EQ(bank::DefaultLanguage(), "");
     EXPECT_THROW(bank::ConvertCodePage(kWinA, "win", "maz"), rtl::Exception);
@@ -73,9 +76,11 @@ TEST_F(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
     for (const bank::LoadTimeUnit& unit : units) joined += std::string(unit.name) + " ";
     return joined;
   };
-  EXPECT_EQ(names(bank::LoadTimeUnitsOf("stmtimport")), "JConsts JClasses JDBLocate JIndex JDBLanguages JPolish ");
+  EXPECT_EQ(names(bank::LoadTimeUnitsOf("stmtimport")),
+            "JConsts JClasses JDBLocate JIndex JmStoreUtils JDBLanguages JPolish ");
   for (std::string_view other : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
-    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)), "JConsts JDBLanguages JClasses JDBLocate JIndex JPolish ") << other;
+    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)), "JConsts JDBLanguages JClasses JDBLocate JIndex JmStoreUtils JPolish ")
+        << other;
 }
 
 }  // namespace
