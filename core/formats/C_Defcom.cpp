@@ -23,10 +23,6 @@ constexpr std::string_view kOrderHeader = "Zlecenia|MAZOVIA";
 constexpr std::string_view kCounterpartyHeader = "Kontrahenci|MAZOVIA";
 constexpr int64_t kTextPart = 35;  // the bank's field length for names, streets and titles
 
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
-
 // A field of a line: every one is followed by "|", the last one too. Nothing
 // is quoted or escaped.
 void AddField(std::string& line, std::string_view value) {
@@ -36,13 +32,13 @@ void AddField(std::string& line, std::string_view value) {
 
 // The counterparty line of the current record, in Windows-1250.
 std::string CounterpartyLine(rtl::TClientDataSet& dataSet) {
-  const std::string name = TextOf(dataSet, "kontrahnazwa");
-  const std::string street = TextOf(dataSet, "kontrahulica");
-  std::string place = TextOf(dataSet, "kontrahzipcode");
+  const std::string name = FieldText(dataSet, "kontrahnazwa");
+  const std::string street = FieldText(dataSet, "kontrahulica");
+  std::string place = FieldText(dataSet, "kontrahzipcode");
   place += ' ';
-  place += TextOf(dataSet, "kontrahNazwaMiasta");
-  const std::string bankAccount = TextOf(dataSet, "kontrahbankkonto");
-  const std::string bankName = TextOf(dataSet, "kontrahbanknazwa");
+  place += FieldText(dataSet, "kontrahNazwaMiasta");
+  const std::string bankAccount = FieldText(dataSet, "kontrahbankkonto");
+  const std::string bankName = FieldText(dataSet, "kontrahbanknazwa");
 
   std::string line;
   AddField(line, Copy(name, 1, kTextPart));
@@ -57,12 +53,12 @@ std::string CounterpartyLine(rtl::TClientDataSet& dataSet) {
 
 // The order line of the current record, in Windows-1250.
 std::string OrderLine(rtl::TClientDataSet& dataSet) {
-  const std::string currency = TextOf(dataSet, "WalutaSTr");
+  const std::string currency = FieldText(dataSet, "WalutaSTr");
   const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
   const double amount = dataSet.FieldByName("CPozostalo").AsFloat();
-  const std::string ourAccount = TextOf(dataSet, "NaszeKonto");
-  const std::string account = TextOf(dataSet, "kontrahNrKonta");
-  const std::string title = TextOf(dataSet, "nrdokfin");
+  const std::string ourAccount = FieldText(dataSet, "NaszeKonto");
+  const std::string account = FieldText(dataSet, "kontrahNrKonta");
+  const std::string title = FieldText(dataSet, "nrdokfin");
   // The bank's code as it is written: "pln" or "PLN " is a foreign currency.
   const bool domestic = currency == "PLN";
 
@@ -204,15 +200,12 @@ bool ImportStatementLine(std::string_view RecordSeparator, std::string_view Line
   if (!(Contains(L, ":61:") && Contains(L, ":86"))) return Contains(L, ":25:") && Contains(L, "CYC");
 
   dataSet.Append();
-  try {
+  // A record that a conversion error left half read does not reach the next
+  // Append, which would post it.
+  ChangeRow(dataSet, [&] {
     ReadStatementLine(L, dataSet);
     DataSetPost(&dataSet);
-  } catch (...) {
-    // A record that a conversion error left half read does not reach the
-    // next Append, which would post it.
-    dataSet.Cancel();
-    throw;
-  }
+  });
   return true;
 }
 

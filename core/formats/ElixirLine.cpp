@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "formats/StatementText.h"
+#include "lib/DataSetGuards.h"
 #include "lib/Rounding.h"
 #include "platform/Convert.h"
 #include "platform/DateTime.h"
@@ -27,10 +28,6 @@ constexpr size_t kExtensionLength = 200;
 
 std::string_view Cut(std::string_view piece, size_t length) { return piece.substr(0, length); }
 
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
-
 // The amount in whole grosze, without sign, as plain decimal digits: from
 // 10^15 grosze on too (the exact value of the number, never an exponent).
 std::string GroszeText(double amount) {
@@ -43,13 +40,13 @@ std::string GroszeText(double amount) {
 // The beneficiary as one text: name, street, postal code and city joined,
 // double blanks halved, wrapped into lines.
 WrappedText JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
-  std::string joined = TextOf(dataSet, "kontrahnazwa");
+  std::string joined = FieldText(dataSet, "kontrahnazwa");
   joined += ", ";
-  joined += TextOf(dataSet, "kontrahulica");
+  joined += FieldText(dataSet, "kontrahulica");
   joined += ", ";
-  joined += TextOf(dataSet, "kontrahZipCode");
+  joined += FieldText(dataSet, "kontrahZipCode");
   joined += ' ';
-  joined += TextOf(dataSet, "kontrahNazwaMIasta");
+  joined += FieldText(dataSet, "kontrahNazwaMIasta");
   joined = rtl::ReplaceAll(rtl::RemoveChar(joined, '"'), "  ", " ");
   joined += "    ";
   return WrapBlock(joined);
@@ -59,13 +56,13 @@ WrappedText JoinedBeneficiary(rtl::TClientDataSet& dataSet) {
 // then postal code and city.
 WrappedText SeparateBeneficiary(rtl::TClientDataSet& dataSet) {
   rtl::TStringList nameLines;
-  nameLines.SetText(rtl::RemoveChar(TextOf(dataSet, "kontrahnazwa"), '"'));
+  nameLines.SetText(rtl::RemoveChar(FieldText(dataSet, "kontrahnazwa"), '"'));
   WrappedText block;
   for (int i = 0; i < nameLines.Count() && i < 2; ++i) block[i] = std::move(nameLines[i]);
-  block[2] = rtl::RemoveChar(TextOf(dataSet, "kontrahulica"), '"');
-  std::string place = TextOf(dataSet, "kontrahZipCode");
+  block[2] = rtl::RemoveChar(FieldText(dataSet, "kontrahulica"), '"');
+  std::string place = FieldText(dataSet, "kontrahZipCode");
   place += ' ';
-  place += TextOf(dataSet, "kontrahNazwaMIasta");
+  place += FieldText(dataSet, "kontrahNazwaMIasta");
   block[3] = rtl::RemoveChar(place, '"');
   return block;
 }
@@ -90,36 +87,36 @@ std::string BuildLine(rtl::TClientDataSet& dataSet, ForeignSwitch foreign, bool 
   // missing field is reported first.
   const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
   const double amount = dataSet.FieldByName("CPozostalo").AsFloat();
-  const std::string orderingSortCode = BankSortCode(TextOf(dataSet, "NaszeKonto"));
-  const std::string orderingAccount = rtl::RemoveChar(TextOf(dataSet, "NaszeKonto"), ' ');
-  const std::string beneficiaryAccount = rtl::RemoveChar(TextOf(dataSet, "kontrahNrKonta"), ' ');
+  const std::string orderingSortCode = BankSortCode(FieldText(dataSet, "NaszeKonto"));
+  const std::string orderingAccount = rtl::RemoveChar(FieldText(dataSet, "NaszeKonto"), ' ');
+  const std::string beneficiaryAccount = rtl::RemoveChar(FieldText(dataSet, "kontrahNrKonta"), ' ');
   const WrappedText ordering = [&] {
-    WrappedText block = WrapBlock(rtl::RemoveChar(TextOf(dataSet, "NaszaNazwa"), '"'));
-    block[2] = TextOf(dataSet, "NaszAdres");
-    block[3] = TextOf(dataSet, "NaszZipCode");
+    WrappedText block = WrapBlock(rtl::RemoveChar(FieldText(dataSet, "NaszaNazwa"), '"'));
+    block[2] = FieldText(dataSet, "NaszAdres");
+    block[3] = FieldText(dataSet, "NaszZipCode");
     block[3] += ' ';
-    block[3] += TextOf(dataSet, "NaszeMiasto");
+    block[3] += FieldText(dataSet, "NaszeMiasto");
     return block;
   }();
   const WrappedText title = [&] {
-    std::string text = TextOf(dataSet, "nrdokfin");
+    std::string text = FieldText(dataSet, "nrdokfin");
     text += ' ';
     WrappedText block = WrapBlock(rtl::RemoveChar(text, '"'));
     for (std::string& part : block) part = rtl::ReplaceAll(part, "  ", " ");
     return block;
   }();
   const WrappedText beneficiary = keepNameLines ? SeparateBeneficiary(dataSet) : JoinedBeneficiary(dataSet);
-  const std::string beneficiarySortCode = BankSortCode(TextOf(dataSet, "kontrahbankkonto"));
+  const std::string beneficiarySortCode = BankSortCode(FieldText(dataSet, "kontrahbankkonto"));
 
   std::string bankCountry;
   if (foreign != ForeignSwitch::Absent) {
-    bankCountry = TextOf(dataSet, "ISOKrajBanku");
+    bankCountry = FieldText(dataSet, "ISOKrajBanku");
     if (bankCountry.empty()) bankCountry = "PL";
   }
   std::string extension;
   if (foreign == ForeignSwitch::On) {
-    const std::string currency = TextOf(dataSet, "WalutaStr");
-    const std::string bic = TextOf(dataSet, "SWIFTKlienta");
+    const std::string currency = FieldText(dataSet, "WalutaStr");
+    const std::string bic = FieldText(dataSet, "SWIFTKlienta");
     extension = ",\"REF:";
     extension += rtl::FormatDateTime("yyyymmddhhnnss", rtl::Now());
     extension += "|WAL:";

@@ -44,7 +44,6 @@ void WriteToFileGuarded(TDLLBankImportExportPersistOf<WholeText...>& format, BST
 template void ReadFromFileWith(TDLLBankImportExportPersist&, BSTR, BSTR*, BSTR*);
 template void ReadFromFileWith(older::TDLLBankImportExportPersist&, BSTR, BSTR*, BSTR*);
 template void WriteToFileWith(TDLLBankImportExportPersist&, BSTR, BSTR);
-template void WriteToFileWith(older::TDLLBankImportExportPersist&, BSTR, BSTR);
 template void WriteToFileGuarded(TDLLBankImportExportPersist&, BSTR, BSTR);
 template void WriteToFileGuarded(older::TDLLBankImportExportPersist&, BSTR, BSTR);
 

@@ -1,6 +1,7 @@
 // The default translation service of JClasses.
 #include "lib/JClasses.h"
 #include "lib/JConsts.h"
+#include "lib/JSysUtils.h"
 #include "platform/CodePage.h"
 
 namespace bank {
@@ -67,7 +68,7 @@ void TAppLanguagesPersist::TranslateText(const std::u16string& Text, const std::
 
 void TAppLanguagesPersist::TranslateVariant(const std::string& Text, rtl::Variant& Value, const std::string& Lang,
                                             const std::u16string& Context) {
-  std::u16string translation = Value.IsNull() || Value.IsEmpty() ? std::u16string() : Value.ToWideString();
+  std::u16string translation = VarHasValue(Value) ? Value.ToWideString() : std::u16string();
   if (!TryTranslate(rtl::AnsiToWide(Text), u"pl", translation, Context)) return;
   Value = rtl::Variant::FromOleStr(translation);
   // The second step asks whatever service the global holds; with none there

@@ -11,18 +11,6 @@ namespace {
 
 constexpr const char* kGuidField = "GUID";
 
-// Runs a change of the current row; when it fails the row is given up, so
-// that no half-written row is posted by the data set's next move.
-template <class Change>
-void ChangeRow(rtl::TClientDataSet& dataSet, Change&& change) {
-  try {
-    change();
-  } catch (...) {
-    dataSet.Cancel();
-    throw;
-  }
-}
-
 }  // namespace
 
 constinit rtl::IntfRef<IDBScreenCursor> ScreenCursor;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Exceptions.h"
+#include "platform/PublishedProperties.h"
 #include "platform/Text.h"
 
 namespace rtl {

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/Interfaces.h"
-#include "platform/PublishedProperties.h"
 
 namespace rtl {
+
+class TPropList;  // platform/PublishedProperties.h
 
 // An object with published properties that can take the state of another.
 class TPersistent : public TObject {

@@ -1,6 +1,7 @@
 #include "eurotransfer/C_Sepa.h"
 
 #include "formats/StatementText.h"
+#include "lib/DataSetGuards.h"
 #include "lib/JStrUtils.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
@@ -14,10 +15,6 @@ namespace {
 constexpr int kAmountLength = 35;  // the bank's amount field, zero-filled on the left
 constexpr int64_t kTextPart = 35;  // the bank's length of a name and a title
 constexpr int kAddressWidth = 32;  // the width of an address line
-
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
 
 // The amount with four integer digits at least and the regional decimal
 // separator, zero-filled to the field. A text longer than the field would
@@ -67,21 +64,21 @@ std::string TDEFCOM::BuildSepaLine(rtl::TClientDataSet& dataSet) const {
   // read them, so that a packet without one of them names the same field.
   const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
   const double amount = dataSet.FieldByName("CPozostalo").AsFloat();
-  const std::string ourAccount = TextOf(dataSet, "NaszeKonto");
+  const std::string ourAccount = FieldText(dataSet, "NaszeKonto");
   // Written nowhere, but a packet must carry it.
   dataSet.FieldByName("kontrahNrKonta");
-  const std::string title = TextOf(dataSet, "nrdokfin");
-  std::string address = TextOf(dataSet, "kontrahulica");
+  const std::string title = FieldText(dataSet, "nrdokfin");
+  std::string address = FieldText(dataSet, "kontrahulica");
   address += ' ';
-  address += TextOf(dataSet, "kontrahzipcode");
+  address += FieldText(dataSet, "kontrahzipcode");
   address += ' ';
-  address += TextOf(dataSet, "kontrahNazwaMiasta");
+  address += FieldText(dataSet, "kontrahNazwaMiasta");
   // The blanks end the wrap with the city's last word kept.
   address += "    ";
-  const std::string bic = TextOf(dataSet, "SWIFTKlienta");
-  const std::string country = TextOf(dataSet, "ISOKraju");
-  const std::string name = TextOf(dataSet, "kontrahnazwa");
-  const std::string account = TextOf(dataSet, "kontrahbankkonto");
+  const std::string bic = FieldText(dataSet, "SWIFTKlienta");
+  const std::string country = FieldText(dataSet, "ISOKraju");
+  const std::string name = FieldText(dataSet, "kontrahnazwa");
+  const std::string account = FieldText(dataSet, "kontrahbankkonto");
 
   // Two empty entries after the wrap: a one-line address has an empty second
   // line, and lines after the second are written nowhere.

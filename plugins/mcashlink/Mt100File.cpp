@@ -5,6 +5,7 @@
 
 #include "formats/ElixirLine.h"
 #include "formats/StatementText.h"
+#include "lib/DataSetGuards.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
 #include "lib/Rounding.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr int kBankCodeLength = 12;
 constexpr std::string_view kLineEnd = "\r\n";
 
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
-
 // Line 1 after its tag, then lines 2 to 4 where they are not empty, each
 // on a text line of its own.
 void AppendWrapped(std::string& message, std::string_view tag, const WrappedText& wrapped) {
@@ -35,10 +32,10 @@ void AppendWrapped(std::string& message, std::string_view tag, const WrappedText
 // The ordering party as one text: name, address, postal code and city,
 // read in this order and joined by blanks.
 std::string OrderingParty(rtl::TClientDataSet& dataSet) {
-  std::string text = TextOf(dataSet, "NaszaNazwa");
+  std::string text = FieldText(dataSet, "NaszaNazwa");
   for (std::string_view field : {"NaszAdres", "NaszZipCode", "NaszeMiasto"}) {
     text += ' ';
-    text += TextOf(dataSet, field);
+    text += FieldText(dataSet, field);
   }
   return text;
 }
@@ -75,32 +72,32 @@ void TMultiCash::AddControlHeader(rtl::TClientDataSet& dataSet, double sum) {
 std::string TMultiCash::BuildSwiftMessage(rtl::TClientDataSet& dataSet) const {
   // One statement per field read, in the order the fields are read: the
   // first missing one is the one reported.
-  const std::string orderingBank = FitRight(BankSortCode(TextOf(dataSet, "NaszeKonto")), kBankCodeLength, 'x');
-  const std::string receiver = FitRight(TextOf(dataSet, "swift"), kBankCodeLength, 'x');
-  std::string currency(rtl::Copy(TextOf(dataSet, "WalutaStr"), 1, 3));
+  const std::string orderingBank = FitRight(BankSortCode(FieldText(dataSet, "NaszeKonto")), kBankCodeLength, 'x');
+  const std::string receiver = FitRight(FieldText(dataSet, "swift"), kBankCodeLength, 'x');
+  std::string currency(rtl::Copy(FieldText(dataSet, "WalutaStr"), 1, 3));
   if (currency.empty()) currency = "PLN";
   const rtl::TDateTime date = dataSet.FieldByName("dataplatnosci").AsDateTime();
   const std::string amount = MessageAmount(dataSet.FieldByName("CPozostalo").AsFloat());
   const WrappedText ordering = WrapBlock(rtl::RemoveChar(PolishToAscii(OrderingParty(dataSet) + ' '), '"'));
-  std::string orderingAccount = StripAccount(TextOf(dataSet, "NaszeKonto"));
+  std::string orderingAccount = StripAccount(FieldText(dataSet, "NaszeKonto"));
   if (const size_t pl = orderingAccount.find("PL"); pl != std::string::npos) orderingAccount.erase(pl, 2);
   const std::string secondAmount = MessageAmount(dataSet.FieldByName("CPozostalo").AsFloat());
-  std::string bankCountry = TextOf(dataSet, "ISOKrajBanku");
+  std::string bankCountry = FieldText(dataSet, "ISOKrajBanku");
   if (bankCountry.empty()) bankCountry = "PL";
-  const std::string country = TextOf(dataSet, "ISOKraju");
-  const std::string bic = TextOf(dataSet, "SWIFTKlienta");
-  const std::string beneficiaryAccount = StripAccount(TextOf(dataSet, "kontrahbankkonto"));
+  const std::string country = FieldText(dataSet, "ISOKraju");
+  const std::string bic = FieldText(dataSet, "SWIFTKlienta");
+  const std::string beneficiaryAccount = StripAccount(FieldText(dataSet, "kontrahbankkonto"));
   // The beneficiary keeps its Polish letters; the postal code is not part of it.
   const WrappedText beneficiary = [&] {
-    std::string text = TextOf(dataSet, "kontrahnazwa");
+    std::string text = FieldText(dataSet, "kontrahnazwa");
     text += ' ';
-    text += TextOf(dataSet, "kontrahulica");
+    text += FieldText(dataSet, "kontrahulica");
     text += ' ';
-    text += TextOf(dataSet, "kontrahNazwaMiasta");
+    text += FieldText(dataSet, "kontrahNazwaMiasta");
     return WrapBlock(rtl::RemoveChar(text, '"'));
   }();
-  const WrappedText title = WrapBlock(rtl::RemoveChar(PolishToAscii(TextOf(dataSet, "nrdokfin")), '"'));
-  std::string charges = TextOf(dataSet, "OplatyKosztow");
+  const WrappedText title = WrapBlock(rtl::RemoveChar(PolishToAscii(FieldText(dataSet, "nrdokfin")), '"'));
+  std::string charges = FieldText(dataSet, "OplatyKosztow");
   if (charges.empty()) charges = "BN1";
 
   std::string message;

@@ -1,15 +1,12 @@
 #include "netorders/C_KB24.h"
 
+#include "lib/DataSetGuards.h"
 #include "platform/Convert.h"
 #include "platform/Text.h"
 
 namespace bank::netorders {
 
 namespace {
-
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
 
 }  // namespace
 
@@ -46,16 +43,16 @@ std::string TMultiCash::BuildSevenFieldLine(rtl::TClientDataSet& dataSet) const 
   dataSet.FieldByName("dataplatnosci");
   const double amount = dataSet.FieldByName("CPozostalo").AsFloat();
   TKB24Rec rec;
-  rec.OrderingAccount = rtl::RemoveChar(TextOf(dataSet, "NaszeKonto"), ' ');
-  rec.Account = rtl::RemoveChar(TextOf(dataSet, "kontrahbankkonto"), ' ');
-  rec.Name = rtl::RemoveChar(TextOf(dataSet, "kontrahnazwa"), '"');
-  std::string address = TextOf(dataSet, "kontrahulica");
+  rec.OrderingAccount = rtl::RemoveChar(FieldText(dataSet, "NaszeKonto"), ' ');
+  rec.Account = rtl::RemoveChar(FieldText(dataSet, "kontrahbankkonto"), ' ');
+  rec.Name = rtl::RemoveChar(FieldText(dataSet, "kontrahnazwa"), '"');
+  std::string address = FieldText(dataSet, "kontrahulica");
   address += ", ";
-  address += TextOf(dataSet, "kontrahZipcode");
+  address += FieldText(dataSet, "kontrahZipcode");
   address += ' ';
-  address += TextOf(dataSet, "kontrahNazwaMiasta");
+  address += FieldText(dataSet, "kontrahNazwaMiasta");
   rec.Address = address;
-  rec.Title = TextOf(dataSet, "nrdokfin");
+  rec.Title = FieldText(dataSet, "nrdokfin");
   // The bank's decimal point, whatever the regional separator.
   rec.Amount = rtl::ReplaceAll(rtl::FormatFloat("##0.00", amount), ",", ".");
   rec.Currency = "PLN";

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "formats/StatementText.h"
+#include "lib/DataSetGuards.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
 #include "platform/IniFiles.h"
@@ -23,10 +24,6 @@ constexpr int kMarkedWidth = 35;
 constexpr size_t kFirstMark = 33;
 constexpr size_t kSecondMark = 70;
 constexpr std::string_view kMark = "???";
-
-std::string TextOf(rtl::TClientDataSet& dataSet, std::string_view field) {
-  return dataSet.FieldByName(field).AsString();
-}
 
 }  // namespace
 
@@ -63,31 +60,31 @@ std::string FormatAmount(rtl::Currency Amount) {
 }
 
 std::string OrderLine(rtl::TClientDataSet& dataSet) {
-  std::string currency = TextOf(dataSet, "WalutaStr");
+  std::string currency = FieldText(dataSet, "WalutaStr");
   if (currency.empty()) currency = "PLN";
   // Piece by piece, in the order the fields are read: the first missing one is reported.
-  std::string line = QuoteField(35, TextOf(dataSet, "kontrahbanknazwa"));
+  std::string line = QuoteField(35, FieldText(dataSet, "kontrahbanknazwa"));
   std::string address = "\"";
-  address += TextOf(dataSet, "kontrahnazwa");
+  address += FieldText(dataSet, "kontrahnazwa");
   address += ' ';
-  address += TextOf(dataSet, "kontrahZIPCode");
+  address += FieldText(dataSet, "kontrahZIPCode");
   address += ' ';
-  address += TextOf(dataSet, "kontrahNazwaMiasta");
+  address += FieldText(dataSet, "kontrahNazwaMiasta");
   address += ' ';
-  address += TextOf(dataSet, "kontrahulica");
+  address += FieldText(dataSet, "kontrahulica");
   address += "\" ";
   line += QuoteField(102, address);
-  line += QuoteField(35, TextOf(dataSet, "kontrahbankkonto"));
+  line += QuoteField(35, FieldText(dataSet, "kontrahbankkonto"));
   line += "0 ";
   line += FormatAmount(dataSet.FieldByName("CPozostalo").AsCurrency());
   line += "\" \" \" \" ";
-  line += QuoteField(35, TextOf(dataSet, "NaszeKonto"));
-  line += QuoteField(105, TextOf(dataSet, "nrdokfin"));
+  line += QuoteField(35, FieldText(dataSet, "NaszeKonto"));
+  line += QuoteField(105, FieldText(dataSet, "nrdokfin"));
   line += QuoteField(3, currency);
-  line += QuoteField(35, TextOf(dataSet, "KontrSymbol"));
-  std::string name = TextOf(dataSet, "kontrahnazwa");
+  line += QuoteField(35, FieldText(dataSet, "KontrSymbol"));
+  std::string name = FieldText(dataSet, "kontrahnazwa");
   name += ' ';
-  name += TextOf(dataSet, "kontrahnazwa");
+  name += FieldText(dataSet, "kontrahnazwa");
   line += QuoteField(102, name);
   line += "\"N\" \"\"";
   return line;

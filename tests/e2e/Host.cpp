@@ -11,6 +11,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/Text.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -41,8 +43,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
+  return rtl::ReplaceAll(text, from, to);
 }
 
 Outcome RunHost(const std::vector<std::string>& args, const HostSetup& setup) {

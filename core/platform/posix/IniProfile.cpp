@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/IniFiles.h"
 
 namespace rtl {
@@ -44,7 +45,7 @@ std::optional<std::string> ReadPlainFile(const std::string& path) {
 // other name inside the Windows directory. A NUL (a character that the
 // host's name had and 1250 has not) names no file.
 std::optional<std::string> ProfilePath(std::string_view fileName) {
-  if (fileName.empty() || fileName.find('\0') != std::string_view::npos) return std::nullopt;
+  if (!Nameable(fileName)) return std::nullopt;
   std::string name = AnsiToUtf8(fileName);
   if (name.front() == '/') return name;
   const std::optional<std::string> directory = WindowsDirectory();
