@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.h"
 #include "eurotransfer/C_Sepa.h"
 #include "lib/JPolish.h"
 #include "platform/CodePage.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-std::filesystem::path g_dir;
 std::string g_file;
 std::string g_polishLetters;
 
@@ -31,13 +31,7 @@ std::string g_polishLetters;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bank::BuildCodePageTables();
   rtl::SetMessageSink([](std::string_view) {});
-  g_dir = std::filesystem::temp_directory_path() / ("eurotransfer_fuzz_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
-  });
-  g_file = (g_dir / "sepa.txt").string();
+  g_file = fuzz::FileIn("eurotransfer_export_fuzz", "sepa.txt");
   g_polishLetters = rtl::Utf8ToAnsi("ĄĆĘŁŃÓŚŹŻąćęłńóśźż");
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.h"
 #include "formats/C_Defcom.h"
 #include "lib/JPolish.h"
 #include "platform/CodePage.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-std::filesystem::path g_dir;
 std::string g_orders;
 std::string g_counterparties;
 
@@ -36,13 +36,7 @@ bool EveryLineEndsWith(const rtl::TStringList& lines, std::string_view end) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bank::BuildCodePageTables();
   rtl::SetMessageSink([](std::string_view) {});
-  g_dir = std::filesystem::temp_directory_path() / ("mazorders_fuzz_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
-  });
-  g_orders = (g_dir / "orders.txt").string();
+  g_orders = fuzz::FileIn("mazorders_export_fuzz", "orders.txt");
   g_counterparties = bank::CounterpartyFileName(g_orders);
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzFolder.h"
 #include "lib/JPolish.h"
 #include "mcashlink/C_multi.h"
 #include "platform/CodePage.h"
@@ -30,13 +31,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bank::BuildCodePageTables();
   rtl::SetMessageSink([](std::string_view) {});
   rtl::SetClock([] { return rtl::EncodeDate(2024, 2, 20) + rtl::EncodeTime(14, 5, 9, 0); });
-  // A memory-backed folder where there is one: every export writes its file.
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-  const std::filesystem::path dir = base / ("mcashlink_export_fuzz." + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  g_file = rtl::Utf8ToAnsi((dir / "payments.txt").string());
-  std::atexit([] { std::filesystem::remove_all(std::filesystem::path(rtl::AnsiToUtf8(g_file)).parent_path()); });
+  g_file = fuzz::FileIn("mcashlink_export_fuzz", "payments.txt");
   return 0;
 }
 

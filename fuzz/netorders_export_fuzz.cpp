@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FuzzFolder.h"
 #include "netorders/C_KB24.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -21,20 +22,13 @@
 
 namespace {
 
-std::filesystem::path g_dir;
 std::string g_file;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rtl::SetMessageSink([](std::string_view) {});
-  g_dir = std::filesystem::temp_directory_path() / ("netorders_fuzz_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(g_dir);
-  std::atexit([] {
-    std::error_code ec;
-    std::filesystem::remove_all(g_dir, ec);
-  });
-  g_file = (g_dir / "net.txt").string();
+  g_file = fuzz::FileIn("netorders_export_fuzz", "net.txt");
   return 0;
 }
 

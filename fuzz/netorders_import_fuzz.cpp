@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "framework/D_DLLBankImportExportPersist.h"
 #include "lib/JCDS_XMLUtils.h"
 #include "lib/JPolish.h"
@@ -30,8 +31,7 @@ std::string g_refused;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   bank::BuildCodePageTables();
   rtl::SetMessageSink([](std::string_view) {});
-  g_file = "/tmp/netorders_import_fuzz_" + std::to_string(::getpid()) + ".txt";
-  std::atexit([] { std::remove(g_file.c_str()); });
+  g_file = fuzz::FileIn("netorders_import_fuzz", "statement.txt");
   bank::TDDLLBankImportExportPersist module;
   module.CdsImportExport.CreateDataSet();
   g_emptyPacket = rtl::AnsiToWide(bank::GetDataSetXML(module.CdsImportExport));

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzFolder.h"
 #include "platform/CodePage.h"
 #include "platform/DataPacket.h"
 #include "platform/DateTime.h"
@@ -21,7 +22,7 @@
 namespace {
 
 const std::string& StatementFile() {
-  static const std::string name = "/tmp/textorders_import_fuzz_" + std::to_string(::getpid()) + ".txt";
+  static const std::string name = fuzz::FileIn("textorders_import_fuzz", "statement.txt");
   return name;
 }
 
