@@ -1,6 +1,7 @@
 #include "lib/JDateUtils.h"
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 #include "platform/CodePage.h"
@@ -35,6 +36,19 @@ rtl::TStringList* NumberList(int count) {
   return list;
 }
 
+// The day names from Monday, made at load and freed at unload: kept on the
+// heap behind a plain pointer, which is ready before any load hook runs and
+// is never destroyed under one.
+struct TDayNamesFromMonday {
+  std::array<std::string, 7> Long, Short;
+};
+constinit TDayNamesFromMonday* dayNamesFromMonday = nullptr;
+
+const std::array<std::string, 7>& NoDayNames() {
+  static const std::array<std::string, 7> none;
+  return none;
+}
+
 uint16_t YearOf(rtl::TDateTime date) {
   uint16_t year = 0, month = 0, day = 0;
   rtl::DecodeDate(date, year, month, day);
@@ -49,8 +63,13 @@ constinit uint16_t TodayQuarter = 1;
 constinit uint16_t TodayMonth = 1;
 constinit uint16_t TodayDay = 1;
 
-std::array<std::string, 7> LongDayNamesFromMonday;
-std::array<std::string, 7> ShortDayNamesFromMonday;
+const std::array<std::string, 7>& LongDayNamesFromMonday() {
+  return dayNamesFromMonday != nullptr ? dayNamesFromMonday->Long : NoDayNames();
+}
+
+const std::array<std::string, 7>& ShortDayNamesFromMonday() {
+  return dayNamesFromMonday != nullptr ? dayNamesFromMonday->Short : NoDayNames();
+}
 
 constinit rtl::TStringList* DayNumberList = nullptr;
 constinit rtl::TStringList* DayLongNameList = nullptr;
@@ -83,10 +102,12 @@ uint16_t ReadToday() {
 
 void BuildDateLists() {
   const rtl::TFormatSettings& settings = rtl::FormatSettings();
+  auto names = std::make_unique<TDayNamesFromMonday>();
   for (size_t i = 0; i < 7; ++i) {
-    LongDayNamesFromMonday[i] = settings.LongDayNames[(i + 1) % 7];
-    ShortDayNamesFromMonday[i] = settings.ShortDayNames[(i + 1) % 7];
+    names->Long[i] = settings.LongDayNames[(i + 1) % 7];
+    names->Short[i] = settings.ShortDayNames[(i + 1) % 7];
   }
+  delete std::exchange(dayNamesFromMonday, names.release());
   DayNumberList = NumberList(7);
   DayLongNameList = NumberedList(settings.LongDayNames);
   DayShortNameList = NumberedList(settings.ShortDayNames);
@@ -119,8 +140,7 @@ void InitializeJDateUtils() {
 
 void FinalizeJDateUtils() {
   FreeDateLists();
-  LongDayNamesFromMonday = {};
-  ShortDayNamesFromMonday = {};
+  delete std::exchange(dayNamesFromMonday, nullptr);
   TodayDate = 0;
   TodayYear = kYearBeforeLoad;
   TodayQuarter = TodayMonth = TodayDay = 1;

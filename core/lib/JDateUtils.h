@@ -28,9 +28,11 @@ extern uint16_t TodayDay;
 // Sets TodayDate to today (no time of day) and TodayYear to its year; gives the year.
 uint16_t ReadToday();
 
-// The regional day names from Monday (index 0) to Sunday (index 6), from load to unload.
-extern std::array<std::string, 7> LongDayNamesFromMonday;
-extern std::array<std::string, 7> ShortDayNamesFromMonday;
+// The regional day names from Monday (index 0) to Sunday (index 6), from
+// load to unload; empty texts before and after. Functions rather than bare
+// globals, so that they are ready whenever the load hooks run.
+const std::array<std::string, 7>& LongDayNamesFromMonday();
+const std::array<std::string, 7>& ShortDayNamesFromMonday();
 
 inline constexpr std::string_view QuarterNames[] = {"I", "II", "III", "IV"};
 // Weekly, monthly, quarterly, yearly and per day, in 1250.

@@ -1,5 +1,7 @@
 #include "lib/JmTimeUtils.h"
 
+#include <type_traits>
+
 #include "platform/CodePage.h"
 #include "platform/Regional.h"
 #include "platform/Text.h"
@@ -29,8 +31,18 @@ std::array<CharSet, kEditModeCount> BareEditFormatChars() {
   return {standard, onlyDigit, point, point};
 }
 
-std::array<CharSet, kEditModeCount>& EditFormatCharSets() {
-  static std::array<CharSet, kEditModeCount> sets = BareEditFormatChars();
+// The sets in force, and the bare ones they go back to at unload. Plain
+// values, made at first use: ready whenever a load hook runs, and never
+// destroyed under an unload hook.
+struct TEditFormatCharSets {
+  std::array<CharSet, kEditModeCount> bare = BareEditFormatChars();
+  std::array<CharSet, kEditModeCount> current = bare;
+};
+
+static_assert(std::is_trivially_destructible_v<TEditFormatCharSets>);
+
+TEditFormatCharSets& EditFormatCharSets() {
+  static TEditFormatCharSets sets;
   return sets;
 }
 
@@ -60,10 +72,10 @@ bool StoreChanged(T& field, T& value) {
 
 }  // namespace
 
-const rtl::TEnumType TimeUnitsStoreType{"TTimeUnitsStore", kTimeUnitsStoreNames};
-const rtl::TEnumType TimeRoundToType{"TTimeRoundTo", kTimeRoundToNames};
-const rtl::TEnumType DisplayFormatTimeModeType{"TDisplayFormatTimeMode", kDisplayFormatTimeModeNames};
-const rtl::TEnumType EditFormatTimeModeType{"TEditFormatTimeMode", kEditFormatTimeModeNames};
+constinit const rtl::TEnumType TimeUnitsStoreType{"TTimeUnitsStore", kTimeUnitsStoreNames};
+constinit const rtl::TEnumType TimeRoundToType{"TTimeRoundTo", kTimeRoundToNames};
+constinit const rtl::TEnumType DisplayFormatTimeModeType{"TDisplayFormatTimeMode", kDisplayFormatTimeModeNames};
+constinit const rtl::TEnumType EditFormatTimeModeType{"TEditFormatTimeMode", kEditFormatTimeModeNames};
 
 std::string_view TimeUnitsCode(TTimeUnitsStore store) {
   switch (store) {
@@ -77,7 +89,7 @@ std::string_view TimeUnitsCode(TTimeUnitsStore store) {
 
 const CharSet& EditFormatChars(TEditFormatTimeMode mode) {
   const auto index = static_cast<size_t>(mode);
-  return EditFormatCharSets()[index < kEditModeCount ? index : 0];
+  return EditFormatCharSets().current[index < kEditModeCount ? index : 0];
 }
 
 // --- TTimeSecCalc ---
@@ -463,15 +475,16 @@ void TTimeFmtToolPersist::SetEditFormatMode(TEditFormatTimeMode value) {
 constinit TTimeFmtToolPersist* DefaultTimeFmtTool = nullptr;
 
 void InitializeJmTimeUtils() {
-  auto& sets = EditFormatCharSets();
-  sets = BareEditFormatChars();
-  for (CharSet& set : sets) set.Include(rtl::FormatSettings().DecimalSeparator);
+  TEditFormatCharSets& sets = EditFormatCharSets();
+  sets.current = sets.bare;
+  for (CharSet& set : sets.current) set.Include(rtl::FormatSettings().DecimalSeparator);
   DefaultTimeFmtTool = rtl::New<TTimeFmtToolPersist>();
 }
 
 void FinalizeJmTimeUtils() {
   rtl::FreeObject(std::exchange(DefaultTimeFmtTool, nullptr));
-  EditFormatCharSets() = BareEditFormatChars();
+  TEditFormatCharSets& sets = EditFormatCharSets();
+  sets.current = sets.bare;
 }
 
 }  // namespace bank

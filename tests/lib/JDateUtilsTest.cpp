@@ -73,9 +73,9 @@ TEST_F(DateLists, LoadingRecordsTodayAndBuildsTheListsAroundIt) {
   EXPECT_EQ(Entries(bank::YearNameList), years);
 
   // The Monday-first arrays start with Monday; the lists with Sunday.
-  EXPECT_EQ(rtl::AnsiToUtf8(bank::LongDayNamesFromMonday[0]), "poniedziałek");
-  EXPECT_EQ(rtl::AnsiToUtf8(bank::LongDayNamesFromMonday[6]), "niedziela");
-  EXPECT_EQ(bank::ShortDayNamesFromMonday[6], "niedz.");
+  EXPECT_EQ(rtl::AnsiToUtf8(bank::LongDayNamesFromMonday()[0]), "poniedziałek");
+  EXPECT_EQ(rtl::AnsiToUtf8(bank::LongDayNamesFromMonday()[6]), "niedziela");
+  EXPECT_EQ(bank::ShortDayNamesFromMonday()[6], "niedz.");
   EXPECT_EQ(rtl::Utf8ToAnsi("środa"), "\x9Croda");  // 1250 bytes, not UTF-8
 
   bank::FinalizeJDateUtils();
@@ -84,7 +84,7 @@ TEST_F(DateLists, LoadingRecordsTodayAndBuildsTheListsAroundIt) {
                                  bank::QuarterNumberList, bank::QuarterNameList, bank::YearNumberList,
                                  bank::YearNameList})
     EXPECT_EQ(list, nullptr);
-  EXPECT_EQ(bank::LongDayNamesFromMonday[0], "");
+  EXPECT_EQ(bank::LongDayNamesFromMonday()[0], "");
   EXPECT_EQ(bank::TodayDate, 0);
   EXPECT_EQ(bank::TodayYear, 2000);
   EXPECT_EQ(bank::TodayQuarter, 1);
@@ -131,8 +131,8 @@ TEST_F(DateLists, TheListsTakeTheRegionalNamesInForceAtLoad) {
   rtl::FormatSettings().ShortMonthNames[11] = "Dec";
   LoadOn(rtl::EncodeDate(2024, 5, 15));
   EXPECT_EQ((*bank::DayLongNameList)[0], "Sun");
-  EXPECT_EQ(bank::LongDayNamesFromMonday[0], "Mon");
-  EXPECT_EQ(bank::LongDayNamesFromMonday[6], "Sun");
+  EXPECT_EQ(bank::LongDayNamesFromMonday()[0], "Mon");
+  EXPECT_EQ(bank::LongDayNamesFromMonday()[6], "Sun");
   EXPECT_EQ((*bank::MonthShortNameList)[11], "Dec");
   EXPECT_EQ(bank::MonthShortNameList->Objects(11), 12);
 }
