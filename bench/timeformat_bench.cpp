@@ -45,7 +45,7 @@ void Run(int count) {
 
   const double mb = static_cast<double>(custom.size()) / 1e6;
   const double spanMb = static_cast<double>(spanBytes) / 1e6;
-  std::printf("%7d items, %5.2f MB custom text: read %7.1f MB/s %10.0f items/s | %7d spans: %7.1f MB/s %10.0f spans/s\n",
+  std::printf("%7d items, %5.2f MB custom text: read %6.1f MB/s %9.0f items/s | %7d spans: %6.1f MB/s %9.0f spans/s\n",
               count, mb, mb / read, count / read, count, spanMb / spans, count / spans);
 }
 

@@ -1,6 +1,7 @@
 #include "lib/JmTimeUtils.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "platform/CodePage.h"
 #include "platform/Regional.h"

@@ -120,7 +120,8 @@ TEST_F(DateLists, TheEdgesOfTheCalendar) {
   // The year lists take the year of the moment they are built, which may
   // already be the next one.
   int calls = 0;
-  rtl::SetClock([&calls] { return ++calls == 1 ? rtl::EncodeDate(2023, 12, 31) + 0.99999 : rtl::EncodeDate(2024, 1, 1); });
+  rtl::SetClock(
+      [&calls] { return ++calls == 1 ? rtl::EncodeDate(2023, 12, 31) + 0.99999 : rtl::EncodeDate(2024, 1, 1); });
   bank::InitializeJDateUtils();
   EXPECT_EQ(bank::TodayYear, 2023);
   EXPECT_EQ((*bank::YearNumberList)[0], "2019");
