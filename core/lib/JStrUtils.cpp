@@ -54,12 +54,17 @@ std::string ReplaceEvery(std::string_view s, std::string_view old, std::string_v
 }
 
 std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view sep) {
-  if (a.empty()) return std::string(b);
-  if (b.empty()) return std::string(a);
   std::string out;
   out.reserve(a.size() + sep.size() + b.size());
-  out.append(a).append(sep).append(b);
+  out.append(a);
+  AppendNonEmpty(out, b, sep);
   return out;
+}
+
+void AppendNonEmpty(std::string& a, std::string_view b, std::string_view sep) {
+  if (b.empty()) return;
+  if (!a.empty()) a.append(sep);
+  a.append(b);
 }
 
 std::string FillChars(char Ch, int N) { return N < 1 ? std::string() : std::string(static_cast<size_t>(N), Ch); }

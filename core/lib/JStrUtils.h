@@ -27,6 +27,7 @@ class CharSet {
     const auto b = static_cast<unsigned char>(c);
     return (bits_[b / 64] >> (b % 64)) & 1;
   }
+  friend constexpr bool operator==(const CharSet&, const CharSet&) = default;
 
  private:
   std::array<uint64_t, 4> bits_{};
@@ -49,6 +50,9 @@ std::string TextBetween(std::string_view s, char a, char b);
 std::string ReplaceEvery(std::string_view s, std::string_view old, std::string_view with);
 // a, sep and b when both are non-empty; otherwise the non-empty one.
 std::string JoinNonEmpty(std::string_view a, std::string_view b, std::string_view sep);
+// a = JoinNonEmpty(a, b, sep), without copying a: items gathered one by one
+// stay linear in their length.
+void AppendNonEmpty(std::string& a, std::string_view b, std::string_view sep);
 
 // N copies of Ch; empty when N is below 1.
 std::string FillChars(char Ch, int N);

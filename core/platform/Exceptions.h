@@ -66,6 +66,12 @@ class ERangeError : public Exception {
   ERangeError() : Exception("Range check error") {}
 };
 
+// An integer division by zero.
+class EDivByZero : public Exception {
+ public:
+  EDivByZero() : Exception("Division by zero") {}
+};
+
 // A floating-point value too large for the type it is stored in.
 class EOverflow : public Exception {
  public:

@@ -33,14 +33,28 @@ std::string& TStringList::operator[](int index) {
   return lines_[static_cast<size_t>(index)];
 }
 
+void TStringList::AddObject(std::string line, intptr_t object) {
+  objects_.resize(lines_.size());
+  lines_.push_back(std::move(line));
+  objects_.push_back(object);
+}
+
+intptr_t TStringList::Objects(int index) const {
+  CheckIndex(index, Count());
+  const auto at = static_cast<size_t>(index);
+  return at < objects_.size() ? objects_[at] : 0;
+}
+
 void TStringList::Insert(int index, std::string line) {
   CheckIndex(index, Count() + 1);
   lines_.insert(lines_.begin() + index, std::move(line));
+  if (static_cast<size_t>(index) < objects_.size()) objects_.insert(objects_.begin() + index, 0);
 }
 
 void TStringList::Delete(int index) {
   CheckIndex(index, Count());
   lines_.erase(lines_.begin() + index);
+  if (static_cast<size_t>(index) < objects_.size()) objects_.erase(objects_.begin() + index);
 }
 
 std::string TStringList::Text() const {
@@ -56,7 +70,7 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view text) {
-  lines_.clear();
+  Clear();
   const size_t nul = text.find('\0');
   if (nul != std::string_view::npos) text = text.substr(0, nul);
   size_t start = 0;
@@ -116,35 +130,6 @@ namespace {
 
 bool IsBlankOrControl(char c) { return c != '\0' && static_cast<unsigned char>(c) <= ' '; }
 
-// Items in double quotes: two quotes stand for one.
-std::string Quoted(std::string_view item) {
-  std::string out = "\"";
-  for (char c : item) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-// The quoted item at text[i] (an opening quote), up to its closing quote or
-// the end of the text; i is left after it.
-std::string ExtractQuoted(std::string_view text, size_t& i) {
-  std::string item;
-  for (++i; i < text.size(); ++i) {
-    if (text[i] != '"') {
-      item += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == '"') {
-      item += '"';
-      ++i;
-    } else {
-      ++i;
-      break;
-    }
-  }
-  return item;
-}
-
 }  // namespace
 
 std::string TStringList::CommaText() const {
@@ -155,13 +140,13 @@ std::string TStringList::CommaText() const {
     const std::string& line = lines_[i];
     const bool quote = std::any_of(line.begin(), line.end(),
                                    [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ','; });
-    text += quote ? Quoted(line) : line;
+    text += quote ? QuotedText(line) : line;
   }
   return text;
 }
 
 void TStringList::SetCommaText(std::string_view text) {
-  lines_.clear();
+  Clear();
   text = text.substr(0, text.find('\0'));
   size_t i = 0;
   const auto skipBlanks = [&] {
@@ -170,7 +155,7 @@ void TStringList::SetCommaText(std::string_view text) {
   skipBlanks();
   while (i < text.size()) {
     if (text[i] == '"') {
-      lines_.push_back(ExtractQuoted(text, i));
+      lines_.push_back(ExtractQuotedText(text, i));
     } else {
       const size_t start = i;
       while (i < text.size() && !IsBlankOrControl(text[i]) && text[i] != ',') ++i;

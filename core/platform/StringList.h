@@ -3,9 +3,11 @@
 //   adds no empty line; the first NUL byte ends the text;
 // - the text is every line followed by CR LF, the last one included;
 // - saving writes that text byte for byte, loading reads all bytes and sets it;
-// - the comma text holds the lines in one line, separated by commas.
+// - the comma text holds the lines in one line, separated by commas;
+// - each line has an object slot, which here holds an integer (0 unless set).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,9 +26,16 @@ class TStringList : public TPersistent {
   std::string& operator[](int index);
 
   void Add(std::string line) { lines_.push_back(std::move(line)); }
+  // Adds a line with an integer in its object slot.
+  void AddObject(std::string line, intptr_t object);
+  // The integer in the line's object slot; raises EListError as operator[].
+  intptr_t Objects(int index) const;
   void Insert(int index, std::string line);
   void Delete(int index);
-  void Clear() { lines_.clear(); }
+  void Clear() {
+    lines_.clear();
+    objects_.clear();
+  }
 
   std::string Text() const;
   void SetText(std::string_view text);
@@ -54,6 +63,9 @@ class TStringList : public TPersistent {
  private:
   void CheckIndex(int index, int limit) const;
   std::vector<std::string> lines_;
+  // The object slots of the first lines; the lines after them hold 0. Lists
+  // that never carry objects (the lines of a file) keep this empty.
+  std::vector<intptr_t> objects_;
 };
 
 }  // namespace rtl

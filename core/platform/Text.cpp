@@ -114,6 +114,32 @@ std::string LineBreaksAsLineFeeds(std::string_view s) {
   return out;
 }
 
+std::string QuotedText(std::string_view text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string ExtractQuotedText(std::string_view text, size_t& i) {
+  std::string item;
+  for (++i; i < text.size(); ++i) {
+    if (text[i] != '"') {
+      item += text[i];
+    } else if (i + 1 < text.size() && text[i + 1] == '"') {
+      item += '"';
+      ++i;
+    } else {
+      ++i;
+      break;
+    }
+  }
+  return item;
+}
+
 std::string_view Trim(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;

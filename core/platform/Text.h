@@ -38,6 +38,13 @@ void ReplaceInPlace(std::string& s, std::string_view old, std::string_view with)
 // Every occurrence of c removed.
 std::string RemoveChar(std::string_view s, char c);
 
+// The text in double quotes, its own double quotes doubled.
+std::string QuotedText(std::string_view text);
+// The quoted text that starts at text[i] (an opening double quote), up to
+// its closing quote or the end of the text, two quotes standing for one; i
+// is left after it.
+std::string ExtractQuotedText(std::string_view text, size_t& i);
+
 // A carriage return, alone or before a line feed, as one line feed: how a
 // terminal shows the line breaks of a message box text.
 std::string LineBreaksAsLineFeeds(std::string_view s);

@@ -110,4 +110,27 @@ TEST(StringList, SettingTheCommaTextReadsLooseTexts) {
   }
 }
 
+TEST(StringList, EveryLineHasAnObjectSlotThatMovesWithIt) {
+  rtl::TStringList list;
+  list.Add("plain");
+  list.AddObject("one", 1);
+  list.AddObject("two", 2);
+  list.Add("none");
+  list.Insert(1, "inserted");
+  list.Insert(5, "last");
+  list.Delete(0);
+  const auto slots = [&list] {
+    std::string out;
+    for (int i = 0; i < list.Count(); ++i) out += list[i] + "=" + std::to_string(list.Objects(i)) + " ";
+    return out;
+  };
+  EXPECT_EQ(slots(), "inserted=0 one=1 two=2 none=0 last=0 ");
+  EXPECT_THROW(list.Objects(5), rtl::EListError);
+  list.SetText("a\r\nb");
+  EXPECT_EQ(slots(), "a=0 b=0 ");
+  list.AddObject("c", 3);
+  list.SetCommaText("x,y,z");
+  EXPECT_EQ(slots(), "x=0 y=0 z=0 ");
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include "common/LoadTimeUnits.h"
 #include "lib/JConsts.h"
+#include "lib/JDateUtils.h"
 #include "lib/JPolish.h"
+#include "lib/JTimeUtils.h"
+#include "lib/JmTimeUtils.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/Interfaces.h"
@@ -55,6 +58,14 @@ TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
     ASSERT_TRUE(bank::ObjectReaderWriter);
     EXPECT_TRUE(bank::ObjectReaderWriter->GetStoredValue().IsNull());
     EXPECT_EQ(bank::ConvertCodePage(kWinA, "win", "maz"), kMazA);
+    ASSERT_NE(bank::DefaultTimeFmtTool, nullptr);
+    EXPECT_EQ(bank::DefaultTimeFmtTool->FormatText(), "#TH");
+    ASSERT_NE(bank::TimeSpanPresets, nullptr);
+    EXPECT_EQ(bank::TimeSpanPresets->Count(), 104);
+    EXPECT_TRUE(bank::TimeSpanDigitChars.Contains(','));
+    ASSERT_NE(bank::YearNameList, nullptr);
+    EXPECT_EQ(bank::YearNameList->Count(), 16);
+    EXPECT_NE(bank::TodayDate, 0);
 
     bank::FinalizeUnits(units);
     EXPECT_FALSE(bank::AppLanguages);
@@ -62,6 +73,12 @@ TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
     EXPECT_FALSE(bank::ScreenCursor);
     EXPECT_EQ(bank::SortAgent, nullptr);
     EXPECT_FALSE(bank::ObjectReaderWriter);
+    EXPECT_EQ(bank::DefaultTimeFmtTool, nullptr);
+    EXPECT_EQ(bank::TimeSpanPresets, nullptr);
+    EXPECT_FALSE(bank::TimeSpanDigitChars.Contains(','));
+    EXPECT_EQ(bank::DayNumberList, nullptr);
+    EXPECT_EQ(bank::YearNameList, nullptr);
+    EXPECT_EQ(bank::TodayYear, 2000);
     EXPECT_EQ(bank::PrintFooterText(), "");
     EXPECT_EQ(bank::DefaultLanguage(), "");
     EXPECT_THROW(bank::ConvertCodePage(kWinA, "win", "maz"), rtl::Exception);
@@ -77,9 +94,10 @@ TEST_F(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
     return joined;
   };
   EXPECT_EQ(names(bank::LoadTimeUnitsOf("stmtimport")),
-            "JConsts JClasses JDBLocate JIndex JmStoreUtils JDBLanguages JPolish ");
+            "JConsts JDateUtils JClasses JDBLocate JIndex JTimeUtils JmTimeUtils JmStoreUtils JDBLanguages JPolish ");
   for (std::string_view other : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
-    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)), "JConsts JDBLanguages JClasses JDBLocate JIndex JmStoreUtils JPolish ")
+    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)),
+              "JConsts JDateUtils JDBLanguages JClasses JDBLocate JIndex JTimeUtils JmTimeUtils JmStoreUtils JPolish ")
         << other;
 }
 
