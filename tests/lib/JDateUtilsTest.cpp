@@ -8,6 +8,7 @@
 
 #include "lib/JDateUtils.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
 #include "platform/Regional.h"
 
 namespace {
