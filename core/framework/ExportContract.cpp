@@ -22,11 +22,6 @@ std::string& LastFailureText() noexcept {
 }
 
 // Blocks handed out by GetInfo and not yet released.
-std::unordered_set<char*>& AnsiBlocks() {
-  static std::unordered_set<char*> blocks;
-  return blocks;
-}
-
 struct AnsiBlockHeader {
   int32_t refCount;
   int32_t length;
@@ -34,6 +29,19 @@ struct AnsiBlockHeader {
 
 AnsiBlockHeader* HeaderOf(char* chars) {
   return reinterpret_cast<AnsiBlockHeader*>(chars - sizeof(AnsiBlockHeader));
+}
+
+// The blocks still held. The table frees them when it goes, as it does when
+// a process exits with the library loaded and the unload hook is not run.
+struct AnsiBlockTable : std::unordered_set<char*> {
+  ~AnsiBlockTable() {
+    for (char* chars : *this) std::free(HeaderOf(chars));
+  }
+};
+
+std::unordered_set<char*>& AnsiBlocks() {
+  static AnsiBlockTable blocks;
+  return blocks;
 }
 
 void ReleaseAnsiBlock(char* chars) {

@@ -1,5 +1,7 @@
 // The exports that every deliverable has, and the load and unload hooks that
 // build and free its load-time state. Each deliverable defines kPlugin.
+#include <cstdlib>
+
 #include "framework/ExportContract.h"
 #include "platform/CodePage.h"
 #include "platform/MessageSink.h"
@@ -46,7 +48,11 @@ void LoadPlugin() {
   }
 }
 
-void UnloadPlugin() {
+// processExiting: the process is ending and the library's static objects are
+// gone already (the GetInfo blocks went with theirs); what the units hold is
+// then the system's to take back.
+void UnloadPlugin(bool processExiting) {
+  if (processExiting) return;
   bank::FinalizeUnits(kPlugin.units);
   bank::ReleaseAnsiBlocks();
 }
@@ -61,11 +67,27 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserv
     ::DisableThreadLibraryCalls(instance);
     LoadPlugin();
   } else if (reason == DLL_PROCESS_DETACH) {
-    UnloadPlugin();
+    // The C run-time of the library calls this before it destroys the
+    // library's static objects, at a FreeLibrary and at the process's end.
+    UnloadPlugin(false);
   }
   return TRUE;
 }
 #else
-__attribute__((constructor)) void LoadOnOpen() { LoadPlugin(); }
-__attribute__((destructor)) void UnloadOnClose() { UnloadPlugin(); }
+namespace {
+
+// When the library is closed, its unload hook runs before the run-time
+// destroys the library's static objects; when the process exits with the
+// library still loaded, after.
+bool g_processExiting = false;
+
+}  // namespace
+
+__attribute__((constructor)) void LoadOnOpen() {
+  LoadPlugin();
+  // Runs at the process's exit before the loader calls the unload hook; at a
+  // close, after it.
+  std::atexit([] { g_processExiting = true; });
+}
+__attribute__((destructor)) void UnloadOnClose() { UnloadPlugin(g_processExiting); }
 #endif
