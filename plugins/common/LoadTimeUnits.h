@@ -11,9 +11,6 @@
 // the serializer.
 #pragma once
 
-#include <span>
-#include <string_view>
-
 #include "framework/ExportContract.h"
 #include "lib/JClasses.h"
 #include "lib/JConsts.h"
@@ -47,15 +44,9 @@ inline constexpr LoadTimeUnit kStmtImportUnits[] = {
 
 // mcashlink, mazorders, eurotransfer, netorders and textorders: the default
 // translation service stays.
-inline constexpr LoadTimeUnit kLoadTimeUnits[] = {
+inline constexpr LoadTimeUnit kDefaultUnits[] = {
     kJConsts, kJDateUtils, kJDBLanguages, kJClasses,     kJDBLocate,
     kJIndex,  kJTimeUtils, kJmTimeUtils,  kJmStoreUtils, kJPolish,
 };
-
-// The units of the deliverable of that name.
-constexpr std::span<const LoadTimeUnit> LoadTimeUnitsOf(std::string_view deliverable) {
-  if (deliverable == "stmtimport") return kStmtImportUnits;
-  return kLoadTimeUnits;
-}
 
 }  // namespace bank

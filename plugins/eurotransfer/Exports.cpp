@@ -5,7 +5,7 @@
 #include "framework/PersistExports.h"
 
 extern constinit const bank::PluginIdentity kPlugin{1, "EUROTRANSFER.DLL  [2013-10-25]",
-                                                    bank::LoadTimeUnitsOf("eurotransfer")};
+                                                    bank::kDefaultUnits};
 
 // Payments to the bank: one euro credit-transfer line each. A packet that
 // cannot be read fails the export; whatever fails while the file is saved is

@@ -5,7 +5,7 @@
 #include "framework/PersistExports.h"
 
 extern constinit const bank::PluginIdentity kPlugin{1, "MAZORDERS.DLL  [2012-06-08]",
-                                                    bank::LoadTimeUnitsOf("mazorders")};
+                                                    bank::kDefaultUnits};
 
 // Payments to the bank: the order file and, beside it, the counterparty file.
 // A packet that cannot be read fails the export; whatever fails while the

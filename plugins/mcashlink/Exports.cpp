@@ -4,7 +4,7 @@
 #include "mcashlink/C_multi.h"
 
 extern constinit const bank::PluginIdentity kPlugin{1, "MCASHLINK.DLL  [2007-10-11]",
-                                                    bank::LoadTimeUnitsOf("mcashlink")};
+                                                    bank::kDefaultUnits};
 
 // Payments to the bank: Elixir-O lines, or an MT100 file for a foreign currency.
 BANK_EXPORT void WriteToFile(BSTR XMLData, BSTR FileName) {

@@ -4,7 +4,7 @@
 #include "netorders/C_KB24.h"
 
 extern constinit const bank::PluginIdentity kPlugin{1, "NETORDERS.DLL  [2011-08-26]",
-                                                    bank::LoadTimeUnitsOf("netorders")};
+                                                    bank::kDefaultUnits};
 
 // Payments to the bank: one seven-field line each. A packet that cannot be
 // read fails the export; whatever fails while the file is saved is shown as

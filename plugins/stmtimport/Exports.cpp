@@ -5,7 +5,7 @@
 #include "stmtimport/C_Mt94x.h"
 
 extern constinit const bank::PluginIdentity kPlugin{1, "STMTIMPORT.DLL  [2010-04-02]",
-                                                    bank::LoadTimeUnitsOf("stmtimport")};
+                                                    bank::kStmtImportUnits};
 
 // This deliverable imports only.
 BANK_EXPORT void WriteToFile(BSTR /*XMLData*/, BSTR /*FileName*/) {

@@ -3,7 +3,7 @@
 #include "textorders/ProjectUnit.h"
 
 extern constinit const bank::PluginIdentity kPlugin{5, "TEXTORDERS.DLL [2012-08-01]",
-                                                    bank::LoadTimeUnitsOf("textorders")};
+                                                    bank::kDefaultUnits};
 
 // Quoted-field order lines from the host's payments, in the code page that textorders.ini chooses.
 BANK_EXPORT void WriteToFile(BSTR XMLData, BSTR FileName) {

@@ -2,7 +2,9 @@
 // globals, and that unloading leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "common/LoadTimeUnits.h"
 #include "lib/JConsts.h"
@@ -32,17 +34,17 @@ class LoadTimeUnits : public testing::Test {
 };
 
 TEST_F(LoadTimeUnits, OnlyStmtimportKeepsTheDataSetTranslationService) {
+  // stmtimport's list, and the list of the other five.
   const struct {
-    std::string_view deliverable;
+    std::span<const bank::LoadTimeUnit> units;
     std::string_view translationService;
   } cases[] = {
-      {"stmtimport", "TAppLanguagesDBPersist"}, {"mcashlink", "TAppLanguagesPersist"},
-      {"mazorders", "TAppLanguagesPersist"},    {"eurotransfer", "TAppLanguagesPersist"},
-      {"netorders", "TAppLanguagesPersist"},    {"textorders", "TAppLanguagesPersist"},
+      {bank::kStmtImportUnits, "TAppLanguagesDBPersist"},
+      {bank::kDefaultUnits, "TAppLanguagesPersist"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.deliverable);
-    const auto units = bank::LoadTimeUnitsOf(c.deliverable);
+    SCOPED_TRACE(c.translationService);
+    const auto units = c.units;
     bank::InitializeUnits(units);
     ASSERT_TRUE(bank::AppLanguages);
     EXPECT_EQ(ClassOf(bank::AppLanguages), c.translationService);
@@ -93,12 +95,10 @@ TEST_F(LoadTimeUnits, TheUnitsLoadInTheDeliverablesOrder) {
     for (const bank::LoadTimeUnit& unit : units) joined += std::string(unit.name) + " ";
     return joined;
   };
-  EXPECT_EQ(names(bank::LoadTimeUnitsOf("stmtimport")),
+  EXPECT_EQ(names(bank::kStmtImportUnits),
             "JConsts JDateUtils JClasses JDBLocate JIndex JTimeUtils JmTimeUtils JmStoreUtils JDBLanguages JPolish ");
-  for (std::string_view other : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
-    EXPECT_EQ(names(bank::LoadTimeUnitsOf(other)),
-              "JConsts JDateUtils JDBLanguages JClasses JDBLocate JIndex JTimeUtils JmTimeUtils JmStoreUtils JPolish ")
-        << other;
+  EXPECT_EQ(names(bank::kDefaultUnits),
+            "JConsts JDateUtils JDBLanguages JClasses JDBLocate JIndex JTimeUtils JmTimeUtils JmStoreUtils JPolish ");
 }
 
 }  // namespace
