@@ -96,8 +96,8 @@ void TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(std::string_view Fi
 }
 
 template <class... WholeText>
-void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_view FileName, std::u16string& XMLData,
-                                                                 std::u16string& Errors) {
+void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_view FileName, rtl::WideString& XMLData,
+                                                                 rtl::WideString& Errors) {
   constexpr bool kNewer = sizeof...(WholeText) != 0;
   Errors.clear();
   if (!CheckFileExists(FileName)) return;
@@ -158,7 +158,7 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
       if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {int64_t{i}, int64_t{count}}));
       start = end + 2;
     }
-    XMLData = rtl::AnsiToWide(GetDataSetXML(module.CdsImportExport));
+    XMLData = GetDataSetXMLWide(module.CdsImportExport);
   } catch (...) {
     Errors = rtl::AnsiToWide(errors);
     throw;

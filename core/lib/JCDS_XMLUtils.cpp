@@ -35,4 +35,6 @@ std::string GetDataSetXML(rtl::TClientDataSet& dataSet) {
   return rtl::WriteDataPacket(dataSet);
 }
 
+rtl::WideString GetDataSetXMLWide(rtl::TClientDataSet& dataSet) { return rtl::WriteDataPacketWide(dataSet); }
+
 }  // namespace bank

@@ -117,7 +117,7 @@ class TField {
   void StoreFloat(double value);
   void StoreDateTime(TDateTime value);
 
-  friend std::string WriteDataPacket(TClientDataSet& dataSet);
+  friend class DataPacketWriter;
 
   TClientDataSet* dataSet_;
   int index_;
@@ -190,7 +190,7 @@ class TClientDataSet {
 
  private:
   friend class TField;
-  friend std::string WriteDataPacket(TClientDataSet& dataSet);
+  friend class DataPacketWriter;
   friend void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet);
 
   // A stored value: a text (string, memo and blob fields), an integer

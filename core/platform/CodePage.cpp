@@ -113,15 +113,23 @@ char WideCharToAnsi(char16_t c) {
   return (it != kReverse.end() && it->first == c) ? static_cast<char>(it->second) : '?';
 }
 
+void AnsiToWideInto(std::string_view text, char16_t* out) {
+  for (const char c : text) *out++ = AnsiCharToWide(static_cast<unsigned char>(c));
+}
+
+void WideToAnsiInto(std::u16string_view text, char* out) {
+  for (const char16_t c : text) *out++ = WideCharToAnsi(c);
+}
+
 std::u16string AnsiToWide(std::string_view text) {
   std::u16string out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = AnsiCharToWide(static_cast<unsigned char>(text[i]));
+  AnsiToWideInto(text, out.data());
   return out;
 }
 
 std::string WideToAnsi(std::u16string_view text) {
   std::string out(text.size(), '\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = WideCharToAnsi(text[i]);
+  WideToAnsiInto(text, out.data());
   return out;
 }
 

@@ -100,6 +100,41 @@ ValueKind KindOf(Type type) {
 
 // --- writing ---
 
+// Where the writer puts the packet: its length counted, its 1250 bytes, or
+// its UTF-16 units, the packet as the boundary passes it.
+class CountOut {
+ public:
+  void Put(std::string_view text) { size_ += text.size(); }
+  void Put(char) { ++size_; }
+  size_t Size() const { return size_; }
+
+ private:
+  size_t size_ = 0;
+};
+
+class NarrowOut {
+ public:
+  explicit NarrowOut(std::string& text) : text_(text) {}
+  void Put(std::string_view text) { text_ += text; }
+  void Put(char c) { text_ += c; }
+
+ private:
+  std::string& text_;
+};
+
+class WideOut {
+ public:
+  explicit WideOut(char16_t* at) : at_(at) {}
+  void Put(std::string_view text) {
+    AnsiToWideInto(text, at_);
+    at_ += text.size();
+  }
+  void Put(char c) { *at_++ = AnsiCharToWide(static_cast<unsigned char>(c)); }
+
+ private:
+  char16_t* at_;
+};
+
 constexpr std::array<bool, 256> MakeEscapeTable() {
   std::array<bool, 256> table{};
   for (int c = 0; c < 32; ++c) table[c] = true;
@@ -108,70 +143,75 @@ constexpr std::array<bool, 256> MakeEscapeTable() {
 }
 constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
 
-void AppendInt(std::string& out, int64_t value) {
+template <class Out>
+void AppendInt(Out& out, int64_t value) {
   char digits[24];
   const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  out.Put(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
 }
 
-void AppendDigits(std::string& out, unsigned value, int width) {
+template <class Out>
+void AppendDigits(Out& out, unsigned value, int width) {
   char digits[8];
   for (int i = width - 1; i >= 0; --i) {
     digits[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
-  out.append(digits, static_cast<size_t>(width));
+  out.Put(std::string_view(digits, static_cast<size_t>(width)));
 }
 
 // Markup characters as entities, and control characters as character
 // references so that CR, LF and tab come back as they were.
-void AppendEscaped(std::string& out, std::string_view text) {
+template <class Out>
+void AppendEscaped(Out& out, std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (!kNeedsEscape[c]) continue;
-    out.append(text, start, i - start);
+    out.Put(text.substr(start, i - start));
     start = i + 1;
     switch (c) {
       case '&':
-        out += "&amp;";
+        out.Put("&amp;");
         break;
       case '<':
-        out += "&lt;";
+        out.Put("&lt;");
         break;
       case '>':
-        out += "&gt;";
+        out.Put("&gt;");
         break;
       case '"':
-        out += "&quot;";
+        out.Put("&quot;");
         break;
       case '\'':
-        out += "&apos;";
+        out.Put("&apos;");
         break;
       default:
-        out += "&#";
+        out.Put("&#");
         AppendInt(out, c);
-        out += ';';
+        out.Put(';');
     }
   }
-  out.append(text, start, text.size() - start);
+  out.Put(text.substr(start));
 }
 
 // The shortest text that reads back as the same double, with a point and no
 // grouping; the exponent form only for values far outside money amounts.
-void AppendNumber(std::string& out, double value) {
+template <class Out>
+void AppendNumber(Out& out, double value) {
   if (value == 0) {
-    out += '0';  // also for minus zero
+    out.Put('0');  // also for minus zero
     return;
   }
   const double magnitude = std::fabs(value);
   const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
   char text[64];
   const auto result = std::to_chars(text, text + sizeof text, value, format);
-  out.append(text, result.ptr);
+  out.Put(std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
-void AppendDate(std::string& out, double value) {
+template <class Out>
+void AppendDate(Out& out, double value) {
   uint16_t year = 0, month = 0, day = 0;
   DecodeDate(value, year, month, day);
   AppendDigits(out, year, 4);
@@ -179,13 +219,14 @@ void AppendDate(std::string& out, double value) {
   AppendDigits(out, day, 2);
 }
 
-void AppendTime(std::string& out, double value) {
+template <class Out>
+void AppendTime(Out& out, double value) {
   uint16_t hour = 0, minute = 0, second = 0, msec = 0;
   DecodeTime(value, hour, minute, second, msec);
   AppendDigits(out, hour, 2);
-  out += ':';
+  out.Put(':');
   AppendDigits(out, minute, 2);
-  out += ':';
+  out.Put(':');
   AppendDigits(out, second, 2);
   AppendDigits(out, msec, 3);
 }
@@ -295,72 +336,81 @@ bool InRange(Type type, int64_t value) {
 
 }  // namespace
 
-std::string WriteDataPacket(TClientDataSet& dataSet) {
-  dataSet.CheckBrowseMode();
-  std::string out;
-  out.reserve(256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24));
-  out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+// Writes a data set's packet to any of the outputs above.
+class DataPacketWriter {
+ public:
+  template <class Out>
+  static void Write(const TClientDataSet& dataSet, Out& out);
+  // What the 8-bit packet of the data set is likely to take.
+  static size_t Estimate(const TClientDataSet& dataSet) {
+    return 256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24);
+  }
+};
+
+template <class Out>
+void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
+  out.Put("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
   for (const auto& field : dataSet.fields_) {
     const TFieldDef& def = field->def_;
     const TypeName& name = NameOf(def.DataType);
-    out += "<FIELD attrname=\"";
+    out.Put("<FIELD attrname=\"");
     AppendEscaped(out, def.Name);
-    out += "\" fieldtype=\"";
-    out += name.fieldType;
-    out += '"';
+    out.Put("\" fieldtype=\"");
+    out.Put(name.fieldType);
+    out.Put('"');
     if (!name.subType.empty()) {
-      out += " SUBTYPE=\"";
-      out += name.subType;
-      out += '"';
+      out.Put(" SUBTYPE=\"");
+      out.Put(name.subType);
+      out.Put('"');
     }
     if (def.DataType == Type::ftBCD) {
       if (def.Size > 0) {
-        out += " DECIMALS=\"";
+        out.Put(" DECIMALS=\"");
         AppendInt(out, def.Size);
-        out += '"';
+        out.Put('"');
       }
       if (def.Precision > 0) {
-        out += " WIDTH=\"";
+        out.Put(" WIDTH=\"");
         AppendInt(out, def.Precision);
-        out += '"';
+        out.Put('"');
       }
     } else if (def.DataType == Type::ftString || def.DataType == Type::ftWideString) {
-      out += " WIDTH=\"";
+      out.Put(" WIDTH=\"");
       AppendInt(out, def.DataType == Type::ftWideString ? int64_t{def.Size} * 2 : def.Size);
-      out += '"';
+      out.Put('"');
     }
-    out += "/>";
+    out.Put("/>");
   }
-  out += "</FIELDS>";
+  out.Put("</FIELDS>");
 
   // One triple per pending insert: its row number in the packet, 0, 4.
   bool pending = false;
   for (const auto& record : dataSet.records_) pending = pending || record.pendingInsert;
   if (pending) {
-    out += "<PARAMS CHANGE_LOG=\"";
+    out.Put("<PARAMS CHANGE_LOG=\"");
     int64_t row = 0;
     bool first = true;
     for (const auto& record : dataSet.records_) {
       ++row;
       if (!record.pendingInsert) continue;
-      if (!first) out += ' ';
+      if (!first) out.Put(' ');
       first = false;
       AppendInt(out, row);
-      out += " 0 4";
+      out.Put(" 0 4");
     }
-    out += "\"/>";
+    out.Put("\"/>");
   } else {
-    out += "<PARAMS/>";
+    out.Put("<PARAMS/>");
   }
-  out += "</METADATA><ROWDATA>";
+  out.Put("</METADATA><ROWDATA>");
 
   for (const auto& record : dataSet.records_) {
-    out += record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW";
+    out.Put(record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW");
     for (const auto& slot : record.slots) {
       const TFieldDef& def = dataSet.fields_[static_cast<size_t>(slot.field)]->def_;
-      out += ' ';
-      out += def.Name;
-      out += "=\"";
+      out.Put(' ');
+      out.Put(def.Name);
+      out.Put("=\"");
       switch (KindOf(def.DataType)) {
         case ValueKind::Text:
           AppendEscaped(out, std::get<std::string>(slot.value));
@@ -369,7 +419,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
           AppendInt(out, std::get<int64_t>(slot.value));
           break;
         case ValueKind::Boolean:
-          out += std::get<int64_t>(slot.value) != 0 ? "TRUE" : "FALSE";
+          out.Put(std::get<int64_t>(slot.value) != 0 ? "TRUE" : "FALSE");
           break;
         case ValueKind::Number:
           AppendNumber(out, std::get<double>(slot.value));
@@ -382,16 +432,35 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
           break;
         case ValueKind::DateTime:
           AppendDate(out, std::get<double>(slot.value));
-          out += 'T';
+          out.Put('T');
           AppendTime(out, std::get<double>(slot.value));
           break;
       }
-      out += '"';
+      out.Put('"');
     }
-    out += "/>";
+    out.Put("/>");
   }
-  out += "</ROWDATA></DATAPACKET>";
-  return out;
+  out.Put("</ROWDATA></DATAPACKET>");
+}
+
+std::string WriteDataPacket(TClientDataSet& dataSet) {
+  dataSet.CheckBrowseMode();
+  std::string text;
+  text.reserve(DataPacketWriter::Estimate(dataSet));
+  NarrowOut out(text);
+  DataPacketWriter::Write(dataSet, out);
+  return text;
+}
+
+WideString WriteDataPacketWide(TClientDataSet& dataSet) {
+  dataSet.CheckBrowseMode();
+  // Counted first, so that the system string is made once at its size.
+  CountOut count;
+  DataPacketWriter::Write(dataSet, count);
+  WideString text = WideString::OfLength(count.Size());
+  WideOut out(text.Data());
+  DataPacketWriter::Write(dataSet, out);
+  return text;
 }
 
 void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {

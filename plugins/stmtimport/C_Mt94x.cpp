@@ -155,7 +155,7 @@ void TMT940::DataSetToList(rtl::TClientDataSet& dataSet) {
   }
 }
 
-void TMT940::ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors) {
+void TMT940::ImportFromFile(std::string_view FileName, rtl::WideString& XMLData, rtl::WideString& Errors) {
   MarkLineFeeds = 1;
   // A loaded library serves many imports: the number of an earlier
   // statement must not reach the remarks of this one.

@@ -29,7 +29,7 @@ class TMT940 : public TDLLBankImportExportPersist {
   // One Elixir-O line per record (the builder without the foreign-currency switch).
   void DataSetToList(rtl::TClientDataSet& dataSet) override;
   // Marks line feeds, starts without a statement number, then runs the pipeline.
-  void ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors) override;
+  void ImportFromFile(std::string_view FileName, rtl::WideString& XMLData, rtl::WideString& Errors) override;
   // ImportStatementLine.
   bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) override;
 

@@ -9,15 +9,16 @@ constexpr uint32_t kMaxUnits = 0x7FFFFFF0u / 2;
 
 BSTR Allocate(const char16_t* chars, uint32_t len) {
   if (len > kMaxUnits) return nullptr;
-  auto* block = static_cast<unsigned char*>(std::malloc(sizeof(uint32_t) + (size_t{len} + 1) * sizeof(char16_t)));
+  const size_t size = sizeof(uint32_t) + (size_t{len} + 1) * sizeof(char16_t);
+  // A string without characters to copy comes zero-filled, from memory that
+  // the system hands out zeroed when it is large: a string made to be
+  // filled is not written twice.
+  auto* block = static_cast<unsigned char*>(chars != nullptr ? std::malloc(size) : std::calloc(1, size));
   if (block == nullptr) return nullptr;
   const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
   std::memcpy(block, &bytes, sizeof bytes);
   auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
-  if (chars != nullptr && len > 0)
-    std::memcpy(units, chars, size_t{len} * sizeof(char16_t));
-  else if (len > 0)
-    std::memset(units, 0, size_t{len} * sizeof(char16_t));
+  if (chars != nullptr && len > 0) std::memcpy(units, chars, size_t{len} * sizeof(char16_t));
   units[len] = u'\0';
   return units;
 }

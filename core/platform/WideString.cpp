@@ -1,0 +1,29 @@
+#include "platform/WideString.h"
+
+#include <cstdint>
+#include <new>
+
+namespace rtl {
+namespace {
+
+// What a system string holds at most: its byte length is a 32-bit number.
+constexpr size_t kMaxUnits = 0x7FFFFFF0u / 2;
+
+BSTR Allocate(const char16_t* chars, size_t length) {
+  if (length == 0) return nullptr;
+  BSTR value = length <= kMaxUnits ? SysAllocStringLen(chars, static_cast<uint32_t>(length)) : nullptr;
+  if (value == nullptr) throw std::bad_alloc();
+  return value;
+}
+
+}  // namespace
+
+WideString::WideString(std::u16string_view text) : value_(Allocate(text.data(), text.size())) {}
+
+WideString WideString::OfLength(size_t length) {
+  WideString text;
+  text.value_ = Allocate(nullptr, length);
+  return text;
+}
+
+}  // namespace rtl
