@@ -25,9 +25,6 @@ class TStringList {
 
   std::string Text() const;
   void SetText(std::string_view text);
-  // What Text() gives after SetText(text), made in one pass without the list;
-  // a text that is so already is handed back as it is.
-  static std::string NormalizedText(std::string text);
 
   void LoadFromFile(std::string_view fileName);
   void SaveToFile(std::string_view fileName) const;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/StatementText.h"
+#include "framework/LiteralPipeline.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
 #include "platform/CodePage.h"
@@ -59,29 +60,6 @@ std::string ReplaceAll(std::string_view s, std::string_view old, std::string_vie
 }
 
 std::string RemoveAll(std::string_view s, std::string_view old) { return ReplaceAll(s, old, ""); }
-
-// --- the line list ---
-
-std::vector<std::string> SetText(std::string_view text) {
-  if (const size_t nul = text.find('\0'); nul != npos) text = text.substr(0, nul);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == text.size()) break;
-    start = end + 1;
-    if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
-  }
-  return lines;
-}
-
-std::string Text(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 // --- the transfer data set and its packet ---
 
@@ -644,26 +622,12 @@ ImportOutcome ImportStatement(std::string_view fileBytes, int accountLookupMode)
   ImportOutcome outcome;
   std::string errors;
   try {
-    // Loaded as lines; byte 01 out; line feeds marked; ISO 8859-2 repaired.
-    std::vector<std::string> lines = SetText(fileBytes);
-    lines = SetText(RemoveAll(Text(lines), "\x01"));
-    lines = SetText(ReplaceAll(Text(lines), "\n", "(x)"));
-    std::string text = Text(lines);
-    if (Contains(text, "\xA1") || Contains(text, "\xB1") || Contains(text, "\xAC") || Contains(text, "\xBC")) {
-      bank::IsoToMaz(text);
-      bank::MazToWin(text);
-      lines = SetText(text);
-    }
-    // Cut before every ":61:".
-    text = ReplaceAll(ReplaceAll(Text(lines), "\r", " "), "\n", " ");
-    text = rtl::WideToAnsi(rtl::AnsiToWide(ReplaceAll(text, ":61:", "\r")));
-    lines = SetText(text);
-
+    // Loaded as lines, cleaned, cut before every ":61:" with the line feeds marked.
+    const PipelineText text = PipelineTexts(fileBytes, true, ":61:");
     Reader reader(accountLookupMode);
-    const size_t count = lines.size();
-    const std::string whole = Text(lines);
+    const size_t count = text.records.size();
     for (size_t i = 0; i < count; ++i) {
-      if (!reader.ImportStatementLine(lines[i], whole) && i > 0) {
+      if (!reader.ImportStatementLine(text.records[i], text.whole) && i > 0) {
         const std::string line = rtl::Format(rtl::Utf8ToAnsi("Błędna struktura w lini %d z %d"),
                                              {static_cast<int64_t>(i), static_cast<int64_t>(count)});
         errors = errors.empty() ? line : errors + "\r" + line;

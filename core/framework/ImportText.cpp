@@ -1,0 +1,246 @@
+#include "framework/ImportText.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "lib/JPolish.h"
+#include "platform/Files.h"
+#include "platform/Text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace bank {
+
+// Builds the text into the object's buffer: first the cleaned lines, each
+// followed by what its line end becomes, as the file's pieces come in; then
+// the code-page repair and the cut, in place.
+class ImportTextBuilder {
+ public:
+  ImportTextBuilder(TImportText& text, bool markLineFeeds, std::string_view separator)
+      : text_(text), separator_(separator) {
+    // What a line end of the file becomes, and what follows the last line:
+    // marked line feeds give every line but the first a leading "(x)" and one
+    // more line "(x)"; before a cut, every CR and LF is a blank.
+    if (separator.empty()) {
+      lineEnd_ = markLineFeeds ? "\r\n(x)" : "\r\n";
+      trailer_ = markLineFeeds ? "\r\n" : "";
+    } else {
+      lineEnd_ = markLineFeeds ? "  (x)" : "  ";
+      trailer_ = markLineFeeds ? "  " : "";
+    }
+  }
+
+  void Reserve(size_t extra) {
+    if (text_.capacity_ - text_.size_ >= extra) return;
+    size_t capacity = text_.capacity_ + text_.capacity_ / 2;
+    if (capacity < text_.size_ + extra) capacity = text_.size_ + extra;
+    // realloc moves large blocks by remapping their pages, without copying.
+    auto* data = static_cast<char*>(std::realloc(text_.data_, capacity));
+    if (data == nullptr) throw std::bad_alloc();
+    text_.data_ = data;
+    text_.capacity_ = capacity;
+#if defined(MADV_HUGEPAGE)
+    // Large pages: far fewer page faults while the text is written.
+    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+    const auto begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
+    const auto end = (reinterpret_cast<uintptr_t>(data) + capacity) & ~(kLarge - 1);
+    if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+  }
+
+  // The file's bytes, in their order.
+  void Feed(std::string_view piece) {
+    if (ended_) return;
+    const char* const p = piece.data();
+    const size_t n = piece.size();
+    size_t i = 0;
+    if (pendingCR_) {
+      pendingCR_ = false;
+      if (n > 0 && p[0] == '\n') i = 1;
+    }
+    while (i < n) {
+      Reserve(64);
+#if defined(__SSE2__)
+      // Plain characters 16 at a time, up to the next CR, LF, NUL or 01.
+      bool special = false;
+      while (i + 16 <= n && text_.capacity_ - text_.size_ >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                                       _mm_cmpeq_epi8(v, _mm_set1_epi8('\x01'))));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        const size_t plain = mask == 0 ? 16 : static_cast<size_t>(__builtin_ctz(mask));
+        if (!iso_ && _mm_movemask_epi8(v) != 0) NoteIso(p + i, plain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(text_.data_ + text_.size_), v);
+        text_.size_ += plain;
+        i += plain;
+        if (plain > 0) inLine_ = true;
+        if (mask != 0) {
+          special = true;
+          break;
+        }
+      }
+      if (!special && i + 16 <= n) continue;  // the buffer needs room first
+      if (i >= n) break;
+#endif
+      const char c = p[i++];
+      switch (c) {
+        case '\0':
+          ended_ = true;  // the text ends at its first NUL
+          return;
+        case '\r':
+          EndLine();
+          if (i == n) {
+            pendingCR_ = true;
+          } else if (p[i] == '\n') {
+            ++i;
+          }
+          break;
+        case '\n':
+          EndLine();
+          break;
+        case '\x01':  // deleted, but it was part of its line
+          inLine_ = true;
+          break;
+        default:
+          if (!iso_) NoteIso(&c, 1);
+          text_.data_[text_.size_++] = c;
+          inLine_ = true;
+      }
+    }
+  }
+
+  // After the last piece: the last line's end, the repair and the cut.
+  void Finish() {
+    if (inLine_) EndLine();
+    if (anyLine_) Append(trailer_);
+    if (iso_) RepairIso();
+    if (separator_.empty()) {
+      text_.count_ = lines_ + (anyLine_ && !trailer_.empty() ? 1 : 0);
+    } else {
+      Cut();
+    }
+  }
+
+ private:
+  void Append(std::string_view bytes) {
+    Reserve(bytes.size());
+    std::memcpy(text_.data_ + text_.size_, bytes.data(), bytes.size());
+    text_.size_ += bytes.size();
+  }
+
+  void EndLine() {
+    Append(lineEnd_);
+    inLine_ = false;
+    anyLine_ = true;
+    ++lines_;
+  }
+
+  // The bytes that mark a file written in ISO 8859-2: its Ą, ą, Ź and ź,
+  // which Windows-1250 keeps elsewhere.
+  void NoteIso(const char* bytes, size_t count) {
+    for (size_t k = 0; k < count && !iso_; ++k) {
+      const char c = bytes[k];
+      iso_ = c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC';
+    }
+  }
+
+  // The whole text from ISO 8859-2 to Windows-1250, through Mazovia.
+  void RepairIso() {
+    std::string table(256, '\0');
+    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = static_cast<char>(b);
+    IsoToMaz(table);
+    MazToWin(table);
+    for (size_t k = 0; k < text_.size_; ++k)
+      text_.data_[k] = table[static_cast<unsigned char>(text_.data_[k])];
+  }
+
+  // Every separator becomes the end of a record text, CR LF; what follows
+  // the last one is the last record text, unless it is empty.
+  void Cut() {
+    const size_t size = text_.size_;
+    const size_t length = separator_.size();
+    if (length >= 2) {
+      // CR LF is not longer than the separator: in place, from the left.
+      Reserve(2);
+      char* const data = text_.data_;
+      const std::string_view whole(data, size);
+      size_t read = 0, write = 0;
+      for (size_t at = rtl::FindText(whole, separator_); at != std::string_view::npos;
+           at = rtl::FindText(whole, separator_, read)) {
+        std::memmove(data + write, data + read, at - read);
+        write += at - read;
+        data[write++] = '\r';
+        data[write++] = '\n';
+        ++text_.count_;
+        read = at + length;
+      }
+      std::memmove(data + write, data + read, size - read);
+      write += size - read;
+      if (size > read) {
+        data[write++] = '\r';
+        data[write++] = '\n';
+        ++text_.count_;
+      }
+      text_.size_ = write;
+      return;
+    }
+    // A one-character separator grows into CR LF: from the right.
+    const char mark = separator_[0];
+    size_t marks = 0;
+    for (size_t k = 0; k < size; ++k) marks += text_.data_[k] == mark ? 1 : 0;
+    const bool lastPiece = size > 0 && text_.data_[size - 1] != mark;
+    Reserve(marks + (lastPiece ? 2 : 0));
+    char* const data = text_.data_;
+    size_t write = size + marks + (lastPiece ? 2 : 0);
+    text_.size_ = write;
+    text_.count_ = marks + (lastPiece ? 1 : 0);
+    if (lastPiece) {
+      data[--write] = '\n';
+      data[--write] = '\r';
+    }
+    for (size_t k = size; k-- > 0;) {
+      if (data[k] == mark) {
+        data[--write] = '\n';
+        data[--write] = '\r';
+      } else {
+        data[--write] = data[k];
+      }
+    }
+  }
+
+  TImportText& text_;
+  const std::string_view separator_;
+  std::string_view lineEnd_;
+  std::string_view trailer_;
+  bool pendingCR_ = false;  // the last piece ended with a CR, whose LF may open the next
+  bool inLine_ = false;     // bytes of a line whose end has not come yet
+  bool anyLine_ = false;
+  bool ended_ = false;  // a NUL came
+  bool iso_ = false;
+  size_t lines_ = 0;
+};
+
+TImportText::TImportText(std::string_view fileName, bool markLineFeeds, std::string_view separator) {
+  ImportTextBuilder builder(*this, markLineFeeds, separator);
+  try {
+    rtl::ReadFilePieces(
+        fileName, [&builder](size_t size) { builder.Reserve(size + size / 8 + 64); },
+        [&builder](std::string_view piece) { builder.Feed(piece); });
+    builder.Finish();
+  } catch (...) {
+    std::free(data_);
+    throw;
+  }
+}
+
+TImportText::~TImportText() { std::free(data_); }
+
+}  // namespace bank
