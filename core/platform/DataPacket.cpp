@@ -68,9 +68,9 @@ Type TypeOf(std::string_view fieldType, std::string_view subType) {
   return Type::ftUnknown;
 }
 
-enum class ValueKind { Text, Integer, Boolean, Number, Date, Time, DateTime };
+enum class PacketKind { Text, Integer, Boolean, Number, Date, Time, DateTime };
 
-ValueKind KindOf(Type type) {
+PacketKind KindOf(Type type) {
   switch (type) {
     case Type::ftShortint:
     case Type::ftSmallint:
@@ -80,21 +80,21 @@ ValueKind KindOf(Type type) {
     case Type::ftByte:
     case Type::ftWord:
     case Type::ftLongWord:
-      return ValueKind::Integer;
+      return PacketKind::Integer;
     case Type::ftBoolean:
-      return ValueKind::Boolean;
+      return PacketKind::Boolean;
     case Type::ftFloat:
     case Type::ftCurrency:
     case Type::ftBCD:
-      return ValueKind::Number;
+      return PacketKind::Number;
     case Type::ftDate:
-      return ValueKind::Date;
+      return PacketKind::Date;
     case Type::ftTime:
-      return ValueKind::Time;
+      return PacketKind::Time;
     case Type::ftDateTime:
-      return ValueKind::DateTime;
+      return PacketKind::DateTime;
     default:
-      return ValueKind::Text;
+      return PacketKind::Text;
   }
 }
 
@@ -406,38 +406,38 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
 
   for (const auto& record : dataSet.records_) {
     out.Put(record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW");
-    for (const auto& slot : record.slots) {
-      const TFieldDef& def = dataSet.fields_[static_cast<size_t>(slot.field)]->def_;
+    RowStore::ForEach(record.row, [&](int field, const StoredValue& value) {
+      const TFieldDef& def = dataSet.fields_[static_cast<size_t>(field)]->def_;
       out.Put(' ');
       out.Put(def.Name);
       out.Put("=\"");
       switch (KindOf(def.DataType)) {
-        case ValueKind::Text:
-          AppendEscaped(out, std::get<std::string>(slot.value));
+        case PacketKind::Text:
+          AppendEscaped(out, value.text);
           break;
-        case ValueKind::Integer:
-          AppendInt(out, std::get<int64_t>(slot.value));
+        case PacketKind::Integer:
+          AppendInt(out, value.integer);
           break;
-        case ValueKind::Boolean:
-          out.Put(std::get<int64_t>(slot.value) != 0 ? "TRUE" : "FALSE");
+        case PacketKind::Boolean:
+          out.Put(value.integer != 0 ? "TRUE" : "FALSE");
           break;
-        case ValueKind::Number:
-          AppendNumber(out, std::get<double>(slot.value));
+        case PacketKind::Number:
+          AppendNumber(out, value.number);
           break;
-        case ValueKind::Date:
-          AppendDate(out, std::get<double>(slot.value));
+        case PacketKind::Date:
+          AppendDate(out, value.number);
           break;
-        case ValueKind::Time:
-          AppendTime(out, std::get<double>(slot.value));
+        case PacketKind::Time:
+          AppendTime(out, value.number);
           break;
-        case ValueKind::DateTime:
-          AppendDate(out, std::get<double>(slot.value));
+        case PacketKind::DateTime:
+          AppendDate(out, value.number);
           out.Put('T');
-          AppendTime(out, std::get<double>(slot.value));
+          AppendTime(out, value.number);
           break;
       }
       out.Put('"');
-    }
+    });
     out.Put("/>");
   }
   out.Put("</ROWDATA></DATAPACKET>");
@@ -466,7 +466,7 @@ WideString WriteDataPacketWide(TClientDataSet& dataSet) {
 void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
   using Value = TClientDataSet::Value;
   using Slot = TClientDataSet::Slot;
-  using Record = TClientDataSet::Record;
+  using Record = TClientDataSet::ReadRecord;
 
   RefuseNulReferences(packet);
   // The packet is 1250 whatever its declaration says: every byte has its
@@ -546,7 +546,7 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
                                  {row, Shown(text), NameOf(def.DataType).fieldType, def.Name}));
     };
     switch (KindOf(def.DataType)) {
-      case ValueKind::Text: {
+      case PacketKind::Text: {
         // Most values are plain ASCII, the same bytes in both code pages.
         const bool ascii = std::all_of(view.begin(), view.end(), [](char c) { return (c & 0x80) == 0; });
         std::string value = ascii ? std::string(view) : Utf8ToAnsi(view);
@@ -555,33 +555,33 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
           value.resize(static_cast<size_t>(def.Size));
         return value;
       }
-      case ValueKind::Integer: {
+      case PacketKind::Integer: {
         int64_t value = 0;
         if (!ReadInt(view, value) || !InRange(def.DataType, value)) throw invalid();
         return value;
       }
-      case ValueKind::Boolean:
+      case PacketKind::Boolean:
         if (SameText(view, "TRUE")) return int64_t{1};
         if (SameText(view, "FALSE")) return int64_t{0};
         throw invalid();
-      case ValueKind::Number: {
+      case PacketKind::Number: {
         double value = 0;
         const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
         if (result.ec != std::errc() || result.ptr != view.data() + view.size() || !std::isfinite(value))
           throw invalid();
         return value;
       }
-      case ValueKind::Date: {
+      case PacketKind::Date: {
         double days = 0;
         if (!ReadDate(view, days)) throw invalid();
         return days;
       }
-      case ValueKind::Time: {
+      case PacketKind::Time: {
         double time = 0;
         if (!ReadTime(view, time)) throw invalid();
         return time;
       }
-      case ValueKind::DateTime: {
+      case PacketKind::DateTime: {
         double days = 0, time = 0;
         if (!ReadDate(view.substr(0, 8), days)) throw invalid();
         if (view.size() > 8 && (view[8] != 'T' || !ReadTime(view.substr(9), time))) throw invalid();
@@ -662,7 +662,7 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
     previousDeleted = false;
   }
 
-  dataSet.Replace(std::move(defs), std::move(records));
+  dataSet.Replace(std::move(defs), records);
 }
 
 }  // namespace rtl
