@@ -1,7 +1,5 @@
 #include "framework/ImportText.h"
 
-#include <sys/mman.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -45,13 +43,6 @@ class ImportTextBuilder {
     if (data == nullptr) throw std::bad_alloc();
     text_.data_ = data;
     text_.capacity_ = capacity;
-#if defined(MADV_HUGEPAGE)
-    // Large pages: far fewer page faults while the text is written.
-    constexpr uintptr_t kLarge = uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<uintptr_t>(data) + kLarge - 1) & ~(kLarge - 1);
-    const auto end = (reinterpret_cast<uintptr_t>(data) + capacity) & ~(kLarge - 1);
-    if (end > begin) (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
   }
 
   // The file's bytes, in their order.

@@ -157,6 +157,11 @@ std::string TField::AsString() const {
   return {};
 }
 
+std::string_view TField::AsStringView() const {
+  if (KindOf(def_.DataType) != Kind::Text) AccessError("String");
+  return dataSet_->ReadValue(index_).text;
+}
+
 void TField::SetAsString(std::string_view value) {
   const Kind kind = KindOf(def_.DataType);
   if (kind == Kind::Text) {

@@ -96,6 +96,10 @@ class TField {
   // text makes the field null. Numeric, date and boolean fields convert with
   // the regional settings.
   std::string AsString() const;
+  // A string field's text, as AsString gives it, without the copy: valid
+  // until the field is set again or the data set moves. Raises the access
+  // error for a field of another type.
+  std::string_view AsStringView() const;
   void SetAsString(std::string_view value);
   double AsFloat() const;
   void SetAsFloat(double value);

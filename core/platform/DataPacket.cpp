@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <pugixml.hpp>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <unordered_set>
 
@@ -100,15 +105,54 @@ PacketKind KindOf(Type type) {
 
 // --- writing ---
 
+// The packet's number texts, made once while the packet is counted and taken
+// again, in the same order, while it is written: the shortest text that
+// reads back as the same double costs more to find than to copy.
+class NumberTexts {
+ public:
+  void Add(std::string_view text) {
+    texts_ += static_cast<char>(text.size());
+    texts_ += text;
+  }
+  std::string_view Next() {
+    const auto size = static_cast<size_t>(static_cast<unsigned char>(texts_[next_]));
+    const std::string_view text(texts_.data() + next_ + 1, size);
+    next_ += 1 + size;
+    return text;
+  }
+
+ private:
+  std::string texts_;
+  size_t next_ = 0;
+};
+
+// The shortest text that reads back as the same double, with a point and no
+// grouping; the exponent form only for values far outside money amounts.
+std::string_view NumberText(double value, char (&text)[64]) {
+  if (value == 0) return "0";  // also for minus zero
+  const double magnitude = std::fabs(value);
+  const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+  const auto result = std::to_chars(text, text + sizeof text, value, format);
+  return std::string_view(text, static_cast<size_t>(result.ptr - text));
+}
+
 // Where the writer puts the packet: its length counted, its 1250 bytes, or
 // its UTF-16 units, the packet as the boundary passes it.
 class CountOut {
  public:
+  explicit CountOut(NumberTexts& numbers) : numbers_(numbers) {}
   void Put(std::string_view text) { size_ += text.size(); }
   void Put(char) { ++size_; }
+  void Number(double value) {
+    char buffer[64];
+    const std::string_view text = NumberText(value, buffer);
+    numbers_.Add(text);
+    size_ += text.size();
+  }
   size_t Size() const { return size_; }
 
  private:
+  NumberTexts& numbers_;
   size_t size_ = 0;
 };
 
@@ -117,6 +161,10 @@ class NarrowOut {
   explicit NarrowOut(std::string& text) : text_(text) {}
   void Put(std::string_view text) { text_ += text; }
   void Put(char c) { text_ += c; }
+  void Number(double value) {
+    char buffer[64];
+    text_ += NumberText(value, buffer);
+  }
 
  private:
   std::string& text_;
@@ -124,15 +172,24 @@ class NarrowOut {
 
 class WideOut {
  public:
-  explicit WideOut(char16_t* at) : at_(at) {}
-  void Put(std::string_view text) {
-    AnsiToWideInto(text, at_);
-    at_ += text.size();
+  WideOut(char16_t* at, NumberTexts& numbers) : at_(at), numbers_(numbers) {
+    for (int b = 0; b < 256; ++b) wide_[static_cast<size_t>(b)] = AnsiCharToWide(static_cast<unsigned char>(b));
   }
-  void Put(char c) { *at_++ = AnsiCharToWide(static_cast<unsigned char>(c)); }
+  void Put(std::string_view text) {
+    if (text.size() >= 16) {
+      AnsiToWideInto(text, at_);
+      at_ += text.size();
+      return;
+    }
+    for (const char c : text) *at_++ = wide_[static_cast<unsigned char>(c)];
+  }
+  void Put(char c) { *at_++ = wide_[static_cast<unsigned char>(c)]; }
+  void Number(double) { Put(numbers_.Next()); }
 
  private:
   char16_t* at_;
+  NumberTexts& numbers_;
+  std::array<char16_t, 256> wide_{};
 };
 
 constexpr std::array<bool, 256> MakeEscapeTable() {
@@ -142,6 +199,29 @@ constexpr std::array<bool, 256> MakeEscapeTable() {
   return table;
 }
 constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
+
+// The index of the first character of text at or after from that the packet
+// writes escaped; npos when there is none, as in most texts.
+size_t NextEscaped(std::string_view text, size_t from) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(31)), _mm_set1_epi8(31));
+    const __m128i markup = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, markup)));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (kNeedsEscape[static_cast<unsigned char>(p[i])]) return i;
+  return std::string_view::npos;
+}
 
 template <class Out>
 void AppendInt(Out& out, int64_t value) {
@@ -165,11 +245,10 @@ void AppendDigits(Out& out, unsigned value, int width) {
 template <class Out>
 void AppendEscaped(Out& out, std::string_view text) {
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (!kNeedsEscape[c]) continue;
+  for (size_t i = NextEscaped(text, 0); i != std::string_view::npos; i = NextEscaped(text, start)) {
     out.Put(text.substr(start, i - start));
     start = i + 1;
+    const auto c = static_cast<unsigned char>(text[i]);
     switch (c) {
       case '&':
         out.Put("&amp;");
@@ -193,21 +272,6 @@ void AppendEscaped(Out& out, std::string_view text) {
     }
   }
   out.Put(text.substr(start));
-}
-
-// The shortest text that reads back as the same double, with a point and no
-// grouping; the exponent form only for values far outside money amounts.
-template <class Out>
-void AppendNumber(Out& out, double value) {
-  if (value == 0) {
-    out.Put('0');  // also for minus zero
-    return;
-  }
-  const double magnitude = std::fabs(value);
-  const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, format);
-  out.Put(std::string_view(text, static_cast<size_t>(result.ptr - text)));
 }
 
 template <class Out>
@@ -404,13 +468,15 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
   }
   out.Put("</METADATA><ROWDATA>");
 
+  // Each value begins with a blank, its field's name, '=' and a quotation mark.
+  std::vector<std::string> starts;
+  starts.reserve(dataSet.fields_.size());
+  for (const auto& field : dataSet.fields_) starts.push_back(" " + field->def_.Name + "=\"");
   for (const auto& record : dataSet.records_) {
     out.Put(record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW");
     RowStore::ForEach(record.row, [&](int field, const StoredValue& value) {
       const TFieldDef& def = dataSet.fields_[static_cast<size_t>(field)]->def_;
-      out.Put(' ');
-      out.Put(def.Name);
-      out.Put("=\"");
+      out.Put(starts[static_cast<size_t>(field)]);
       switch (KindOf(def.DataType)) {
         case PacketKind::Text:
           AppendEscaped(out, value.text);
@@ -422,7 +488,7 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
           out.Put(value.integer != 0 ? "TRUE" : "FALSE");
           break;
         case PacketKind::Number:
-          AppendNumber(out, value.number);
+          out.Number(value.number);
           break;
         case PacketKind::Date:
           AppendDate(out, value.number);
@@ -455,10 +521,11 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
 WideString WriteDataPacketWide(TClientDataSet& dataSet) {
   dataSet.CheckBrowseMode();
   // Counted first, so that the system string is made once at its size.
-  CountOut count;
+  NumberTexts numbers;
+  CountOut count(numbers);
   DataPacketWriter::Write(dataSet, count);
   WideString text = WideString::OfLength(count.Size());
-  WideOut out(text.Data());
+  WideOut out(text.Data(), numbers);
   DataPacketWriter::Write(dataSet, out);
   return text;
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -72,6 +73,12 @@ class TMT940 : public TDLLBankImportExportPersist {
   // ":62F:". The whole text is the same for every record text of one import,
   // so inside ImportFromFile it is looked up once; outside an import, on every call.
   const std::string* ClosingBalanceWindow(std::string_view WholeText);
+  // The date of that window, read once for each window.
+  rtl::TDateTime ClosingBalanceDate();
+  // Step 1's conversion from code page 852 to 1250, in place.
+  void ConvertLatToWin(std::string& text);
+  // The remarks of a record: the statement number without its "(x)" markers.
+  const std::string& Remarks();
 
   // What stays the same for all record texts of one import.
   bool importing_ = false;
@@ -79,6 +86,13 @@ class TMT940 : public TDLLBankImportExportPersist {
   size_t closingForSize_ = 0;
   bool closingFound_ = false;
   std::string closingWindow_;
+  bool closingDateRead_ = false;
+  rtl::TDateTime closingDate_ = 0;
+  std::string remarksFor_;
+  std::string remarks_;
+  bool remarksMade_ = false;
+  // The working values of a parse, kept with their room for the next one.
+  std::unique_ptr<LineParse> parse_;
   rtl::TClientDataSet* fieldsOf_ = nullptr;
   RecordFields fields_;
   // Code page 852 to 1250 for every byte: the two tables of ConvertCodePage

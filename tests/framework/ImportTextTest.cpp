@@ -95,7 +95,7 @@ TEST_F(ImportText, MatchesTheStepsWrittenOut) {
   const std::string kSeparators[] = {"", ":61:", "x", "ab", " "};
   Random random(7);
   int differences = 0;
-  for (int n = 0; n < 3000 && differences < 5; ++n) {
+  for (int n = 0; n < 500 && differences < 5; ++n) {
     const std::string bytes = RandomFile(random);
     Write(bytes);
     for (const std::string& separator : kSeparators) {

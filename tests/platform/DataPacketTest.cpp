@@ -376,3 +376,44 @@ TEST_F(DataPacketTest, ExtraAttributesParamsAndLineBreaksBetweenElementsAreAccep
 }
 
 }  // namespace
+
+namespace {
+
+// The packet that an import hands the host is written straight into a wide
+// string: it must be the 8-bit packet, each byte as its character.
+TEST_F(DataPacketTest, TheWidePacketIsTheEightBitPacketCharacterForCharacter) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("tekst", TFieldType::ftString, 300);
+  ds.FieldDefs().Add("kwota", TFieldType::ftFloat);
+  ds.FieldDefs().Add("data", TFieldType::ftDate);
+  ds.FieldDefs().Add("znak", TFieldType::ftBoolean);
+  ds.FieldDefs().Add("czas", TFieldType::ftDateTime);
+  ds.FieldDefs().Add("liczba", TFieldType::ftInteger);
+  ds.CreateDataSet();
+  EXPECT_EQ(rtl::WriteDataPacketWide(ds).View(), rtl::AnsiToWide(rtl::WriteDataPacket(ds)));
+
+  const std::string plain = "Przelew za fakture nr 12/2024 " + Ansi("zażółć gęślą jaźń");
+  const double amounts[] = {0, -0.0, 1234.5, -0.01, 1e20, 1.5e-7, 123456789012.34};
+  int n = 0;
+  // Every byte value, also those written as references, at every place of a
+  // long text; and one value of each other kind now and then.
+  for (int b = 1; b < 256; b += 7) {
+    for (size_t at = 0; at < plain.size(); at += 5, ++n) {
+      std::string text = plain;
+      text[at] = static_cast<char>(b);
+      ds.Append();
+      ds.FieldByName("tekst").SetAsString(text);
+      if (n % 3 == 0) ds.FieldByName("kwota").SetAsFloat(amounts[n % std::size(amounts)] + n);
+      if (n % 4 == 0) ds.FieldByName("data").SetAsDateTime(45000 + n);
+      if (n % 5 == 0) ds.FieldByName("znak").SetAsString(n % 2 == 0 ? "True" : "False");
+      if (n % 6 == 0) ds.FieldByName("czas").SetAsDateTime(45000.25 + n);
+      if (n % 7 == 0) ds.FieldByName("liczba").SetAsInteger(-n * 1000);
+      if (n % 50 != 0) ds.Post();  // the last record is left being inserted, and is posted first
+    }
+  }
+  const rtl::WideString wide = rtl::WriteDataPacketWide(ds);
+  EXPECT_TRUE(wide.View() == rtl::AnsiToWide(rtl::WriteDataPacket(ds)));
+  EXPECT_EQ(ds.RecordCount(), n);
+}
+
+}  // namespace

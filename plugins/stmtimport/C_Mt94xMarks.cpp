@@ -1,0 +1,183 @@
+#include "stmtimport/C_Mt94xMarks.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace bank::mt94x {
+namespace {
+
+// The characters at which a marker text is recognised: ':', ';', '/' and the
+// four separators.
+constexpr std::array<bool, 256> MakeTriggers() {
+  std::array<bool, 256> triggers{};
+  for (const unsigned char c : {':', ';', '/', '^', '~', '<', '>'}) triggers[c] = true;
+  return triggers;
+}
+constexpr std::array<bool, 256> kTriggers = MakeTriggers();
+
+// Whether text holds word at index at (0-based); false where it would reach
+// past either end. The words are a few characters: a plain loop.
+bool Holds(std::string_view text, size_t at, std::string_view word) {
+  if (at > text.size() || text.size() - at < word.size()) return false;
+  for (size_t k = 0; k < word.size(); ++k)
+    if (text[at + k] != word[k]) return false;
+  return true;
+}
+
+bool Holds(std::string_view text, size_t at, size_t before, std::string_view word) {
+  return at >= before && Holds(text, at - before, word);
+}
+
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
+void First(size_t& mark, size_t index) {
+  if (mark == 0) mark = index + 1;
+}
+
+}  // namespace
+
+int TextMarks::CodeSlot(char tens, char units) {
+  // 20 to 24: 0 to 4; 31 to 33: 5 to 7; 38: 8; 62 to 64: 9 to 11.
+  static constexpr std::array<std::array<int8_t, 10>, 10> kSlots = [] {
+    std::array<std::array<int8_t, 10>, 10> slots{};
+    for (auto& row : slots) row.fill(-1);
+    for (int k = 0; k <= 4; ++k) slots[2][static_cast<size_t>(k)] = static_cast<int8_t>(k);
+    for (int k = 1; k <= 3; ++k) slots[3][static_cast<size_t>(k)] = static_cast<int8_t>(4 + k);
+    slots[3][8] = 8;
+    for (int k = 2; k <= 4; ++k) slots[6][static_cast<size_t>(k)] = static_cast<int8_t>(7 + k);
+    return slots;
+  }();
+  if (!IsDigitChar(tens) || !IsDigitChar(units)) return -1;
+  return kSlots[static_cast<size_t>(tens - '0')][static_cast<size_t>(units - '0')];
+}
+
+void TextMarks::AtColon(std::string_view text, size_t i) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  switch (i + 1 < n ? p[i + 1] : '\0') {
+    case '8':
+      if (i + 2 < n && p[i + 2] == '6') {
+        First(tag86, i);
+        if (i + 3 < n && p[i + 3] == ':') {
+          First(tag86Colon, i);
+          if (Holds(text, i + 4, "824")) code824 = true;
+          if (Holds(text, i + 4, "341") || Holds(text, i + 4, "340") || Holds(text, i + 4, "892")) code34x892 = true;
+          if (Holds(text, i + 4, "204") || Holds(text, i + 4, "074")) code204074 = true;
+        }
+      }
+      break;
+    case '6':
+      if (Holds(text, i + 2, "1:")) {
+        First(tag61, i);
+      } else if (Holds(text, i + 2, "0F:")) {
+        First(tag60F, i);
+      }
+      break;
+    case '2':
+      if (Holds(text, i + 2, "8C")) {
+        First(tag28C, i);
+      } else if (Holds(text, i + 2, "8:")) {
+        First(tag28, i);
+      } else if (Holds(text, i + 2, "5:")) {
+        First(tag25, i);
+      }
+      break;
+    case ':':
+      First(doubleColon, i);
+      break;
+    default:
+      break;
+  }
+  // Marker words that end in this colon, or have it inside.
+  if (i == 0) return;
+  switch (p[i - 1]) {
+    case 'H':
+      if (Holds(text, i, 3, "IPH: XX")) First(iph, i - 3);
+      break;
+    case '.':
+      if (Holds(text, i, 9, "FROM ACC.: ")) First(fromAcc, i - 9);
+      if (Holds(text, i, 8, "CARD NO.:")) First(cardNo, i - 8);
+      if (Holds(text, i, 6, "; TYT.:")) tytDotColon = true;
+      if (Holds(text, i, 6, "; tyt.:")) tytDotColonLower = true;
+      break;
+    case 'E':
+      if (Holds(text, i, 5, "TITLE:")) First(titleWord, i - 5);
+      break;
+    default:
+      break;
+  }
+}
+
+void TextMarks::AtSeparator(std::string_view text, size_t i) {
+  const size_t s = kSeparators.find(text[i]);
+  separatorSeen_[s] = true;
+  if (i + 2 < text.size()) {
+    const int slot = CodeSlot(text[i + 1], text[i + 2]);
+    if (slot >= 0) First(subfields_[s][static_cast<size_t>(slot)], i);
+  }
+}
+
+void TextMarks::Scan(std::string_view text, Scope scope) {
+  *this = TextMarks{};
+  const char* const p = text.data();
+  const size_t n = text.size();
+  const bool all = scope == Scope::All;
+
+  auto at = [&](size_t i) {
+    switch (p[i]) {
+      case ':':
+        AtColon(text, i);
+        break;
+      case ';':
+        if (Holds(text, i, "; TYTU")) First(tytu, i);
+        if (Holds(text, i, "; TYT.")) First(tytDot, i);
+        if (Holds(text, i, "; tyt.")) First(tytDotLower, i);
+        break;
+      case '/':
+        if (Holds(text, i, "/PY/")) First(py, i);
+        if (Holds(text, i, "/BI/")) First(bi, i);
+        if (Holds(text, i, "/AB3/")) First(ab3, i);
+        if (Holds(text, i, "/BN/")) First(bn, i);
+        if (Holds(text, i, "/BO/")) First(bo, i);
+        break;
+      default:
+        AtSeparator(text, i);
+    }
+  };
+
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(':'));
+    if (all) {
+      const __m128i punctuation = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
+      const __m128i separators = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('^')), _mm_cmpeq_epi8(v, _mm_set1_epi8('~'))),
+          _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
+      hits = _mm_or_si128(hits, _mm_or_si128(punctuation, separators));
+    }
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
+      at(i + static_cast<size_t>(__builtin_ctz(mask)));
+  }
+#endif
+  for (; i < n; ++i)
+    if (all ? kTriggers[static_cast<unsigned char>(p[i])] : p[i] == ':') at(i);
+  for (size_t s = 0; s < kSeparators.size() && separator_ < 0; ++s)
+    if (separatorSeen_[s]) separator_ = static_cast<int>(s);
+}
+
+std::string_view TextMarks::Separator() const {
+  return separator_ < 0 ? std::string_view() : kSeparators.substr(static_cast<size_t>(separator_), 1);
+}
+
+size_t TextMarks::Subfield(std::string_view code) const {
+  if (separator_ < 0 || code.size() != 2) return 0;
+  const int slot = CodeSlot(code[0], code[1]);
+  return slot < 0 ? 0 : subfields_[static_cast<size_t>(separator_)][static_cast<size_t>(slot)];
+}
+
+}  // namespace bank::mt94x
