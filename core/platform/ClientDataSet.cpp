@@ -344,6 +344,7 @@ void TClientDataSet::BuildFields() {
   int index = 0;
   for (const TFieldDef& def : fieldDefs_) fields_.push_back(std::unique_ptr<TField>(new TField(*this, index++, def)));
   edit_.assign(fields_.size(), EditValue{});
+  editSet_.assign((fields_.size() + 63) / 64, 0);
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -572,10 +573,24 @@ int TClientDataSet::RecNo() const {
   return current_ + 1;
 }
 
+namespace {
+
+// Calls visit(field) for each field set in the record being edited, in field order.
+template <class Visit>
+void ForEachSet(const std::vector<uint64_t>& set, Visit&& visit) {
+  for (size_t word = 0; word < set.size(); ++word)
+    for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1)
+      visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+}
+
+}  // namespace
+
 void TClientDataSet::StartEditing(const char* row) {
-  for (EditValue& value : edit_) value.kind = ValueKind::Null;
+  ForEachSet(editSet_, [this](size_t field) { edit_[field].kind = ValueKind::Null; });
+  std::fill(editSet_.begin(), editSet_.end(), 0);
   if (row == nullptr) return;
   RowStore::ForEach(row, [this](int field, const StoredValue& stored) {
+    editSet_[static_cast<size_t>(field) / 64] |= uint64_t{1} << (field % 64);
     EditValue& value = edit_[static_cast<size_t>(field)];
     value.kind = stored.kind;
     value.text.assign(stored.text);
@@ -586,11 +601,11 @@ void TClientDataSet::StartEditing(const char* row) {
 
 const char* TClientDataSet::PackEdited() {
   return rows_.Pack([this](auto&& emit) {
-    for (size_t field = 0; field < edit_.size(); ++field) {
+    ForEachSet(editSet_, [&](size_t field) {
       const EditValue& value = edit_[field];
       if (value.kind != ValueKind::Null)
         emit(static_cast<int>(field), StoredValue{value.kind, value.text, value.integer, value.number});
-    }
+    });
   });
 }
 
@@ -612,6 +627,7 @@ StoredValue TClientDataSet::ReadValue(int field) const {
 TClientDataSet::EditValue& TClientDataSet::WriteValue(int field) {
   if (!IsEditing(state_)) throw EDatabaseError("Dataset not in edit or insert mode");
   modified_ = true;
+  editSet_[static_cast<size_t>(field) / 64] |= uint64_t{1} << (field % 64);
   return edit_[static_cast<size_t>(field)];
 }
 

@@ -253,6 +253,7 @@ class TClientDataSet {
   TDataSetState state_ = TDataSetState::dsInactive;
   int current_ = -1;              // index into records_, -1 without records
   std::vector<EditValue> edit_;   // the record being edited or inserted, one value per field
+  std::vector<uint64_t> editSet_; // the fields of edit_ set since it started, a bit each
   size_t insertAt_ = 0;           // where a record being inserted goes on Post
   bool modified_ = false;
   bool bof_ = true;

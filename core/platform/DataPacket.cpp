@@ -140,8 +140,10 @@ std::string_view NumberText(double value, char (&text)[64]) {
 // its UTF-16 units, the packet as the boundary passes it.
 class CountOut {
  public:
+  static constexpr bool kCounting = true;
   explicit CountOut(NumberTexts& numbers) : numbers_(numbers) {}
   void Put(std::string_view text) { size_ += text.size(); }
+  void Skip(size_t count) { size_ += count; }
   void Put(char) { ++size_; }
   void Number(double value) {
     char buffer[64];
@@ -158,6 +160,7 @@ class CountOut {
 
 class NarrowOut {
  public:
+  static constexpr bool kCounting = false;
   explicit NarrowOut(std::string& text) : text_(text) {}
   void Put(std::string_view text) { text_ += text; }
   void Put(char c) { text_ += c; }
@@ -172,6 +175,7 @@ class NarrowOut {
 
 class WideOut {
  public:
+  static constexpr bool kCounting = false;
   WideOut(char16_t* at, NumberTexts& numbers) : at_(at), numbers_(numbers) {
     for (int b = 0; b < 256; ++b) wide_[static_cast<size_t>(b)] = AnsiCharToWide(static_cast<unsigned char>(b));
   }
@@ -274,8 +278,17 @@ void AppendEscaped(Out& out, std::string_view text) {
   out.Put(text.substr(start));
 }
 
+// A date as YYYYMMDD and a time as hh:nn:ss and milliseconds: always
+// 8 and 11 characters, which counting the packet needs no date for.
+constexpr size_t kDateLength = 8;
+constexpr size_t kTimeLength = 11;
+
 template <class Out>
 void AppendDate(Out& out, double value) {
+  if constexpr (Out::kCounting) {
+    out.Skip(kDateLength);
+    return;
+  }
   uint16_t year = 0, month = 0, day = 0;
   DecodeDate(value, year, month, day);
   AppendDigits(out, year, 4);
@@ -285,6 +298,10 @@ void AppendDate(Out& out, double value) {
 
 template <class Out>
 void AppendTime(Out& out, double value) {
+  if constexpr (Out::kCounting) {
+    out.Skip(kTimeLength);
+    return;
+  }
   uint16_t hour = 0, minute = 0, second = 0, msec = 0;
   DecodeTime(value, hour, minute, second, msec);
   AppendDigits(out, hour, 2);
@@ -479,7 +496,11 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
       out.Put(starts[static_cast<size_t>(field)]);
       switch (KindOf(def.DataType)) {
         case PacketKind::Text:
-          AppendEscaped(out, value.text);
+          if (value.plain) {
+            out.Put(value.text);
+          } else {
+            AppendEscaped(out, value.text);
+          }
           break;
         case PacketKind::Integer:
           AppendInt(out, value.integer);

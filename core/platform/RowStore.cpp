@@ -1,15 +1,49 @@
 #include "platform/RowStore.h"
 
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
-StoredValue RowStore::ReadValue(const char*& at, ValueKind kind) {
+bool IsPlainForPacket(std::string_view text) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(31)), _mm_set1_epi8(31));
+    const __m128i markup = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
+    if (_mm_movemask_epi8(_mm_or_si128(control, markup)) != 0) return false;
+  }
+#endif
+  static constexpr std::array<bool, 256> kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (int c = 0; c < 32; ++c) escaped[static_cast<size_t>(c)] = true;
+    for (const unsigned char c : {'&', '<', '>', '"', '\''}) escaped[c] = true;
+    return escaped;
+  }();
+  for (; i < n; ++i)
+    if (kEscaped[static_cast<unsigned char>(p[i])]) return false;
+  return true;
+}
+
+StoredValue RowStore::ReadValue(const char*& at) {
   StoredValue value;
-  value.kind = kind;
-  if (kind == ValueKind::Text) {
-    const auto length = Read<uint32_t>(at);
+  const auto kind = static_cast<uint8_t>(*at++);
+  value.kind = static_cast<ValueKind>(kind & ~kPlain);
+  if (value.kind == ValueKind::Text) {
+    value.plain = (kind & kPlain) != 0;
+    const size_t length = ReadCount(at);
     value.text = std::string_view(at, length);
     at += length;
-  } else if (kind == ValueKind::Integer) {
+  } else if (value.kind == ValueKind::Integer) {
     value.integer = Read<int64_t>(at);
   } else {
     value.number = Read<double>(at);
@@ -19,11 +53,10 @@ StoredValue RowStore::ReadValue(const char*& at, ValueKind kind) {
 
 StoredValue RowStore::Find(const char* row, int field) {
   const char* at = row;
-  const auto count = Read<uint32_t>(at);
-  for (uint32_t k = 0; k < count; ++k) {
-    const auto stored = static_cast<int>(Read<uint32_t>(at));
-    const auto kind = static_cast<ValueKind>(Read<uint8_t>(at));
-    const StoredValue value = ReadValue(at, kind);
+  const size_t count = ReadCount(at);
+  for (size_t k = 0; k < count; ++k) {
+    const auto stored = static_cast<int>(ReadCount(at));
+    const StoredValue value = ReadValue(at);
     if (stored == field) return value;
     if (stored > field) break;  // values are in field order
   }

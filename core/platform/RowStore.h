@@ -24,7 +24,14 @@ struct StoredValue {
   std::string_view text;
   int64_t integer = 0;
   double number = 0;
+  // A text of a row that holds no character that a data packet writes as a
+  // reference: markup characters and control characters. Found when the row
+  // is packed; false for a text that no row holds yet.
+  bool plain = false;
 };
+
+// Whether no character of the text is one that a data packet writes escaped.
+bool IsPlainForPacket(std::string_view text);
 
 class RowStore {
  public:
@@ -41,9 +48,32 @@ class RowStore {
   void Clear();
 
  private:
-  // A row: the number of values (4 bytes), then for each value its field (4
-  // bytes), its kind (1 byte) and the value: a text's length (4 bytes) and
-  // bytes, or the 8 bytes of an integer or a number. Nothing is aligned.
+  // A row: the number of values, then for each value its field, its kind
+  // (with the plain mark of a text) in one byte, and the value: a text's
+  // length and bytes, or the 8 bytes of an integer or a number. Counts,
+  // fields and lengths take one byte each below 128, more above. Nothing is
+  // aligned.
+  static constexpr uint8_t kPlain = 0x80;
+  static void WriteCount(char*& at, size_t value) {
+    while (value >= 0x80) {
+      *at++ = static_cast<char>((value & 0x7F) | 0x80);
+      value >>= 7;
+    }
+    *at++ = static_cast<char>(value);
+  }
+  static size_t CountSize(size_t value) {
+    size_t size = 1;
+    for (; value >= 0x80; value >>= 7) ++size;
+    return size;
+  }
+  static size_t ReadCount(const char*& at) {
+    size_t value = 0;
+    for (int shift = 0;; shift += 7) {
+      const auto byte = static_cast<unsigned char>(*at++);
+      value |= static_cast<size_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) return value;
+    }
+  }
   template <class T>
   static T Read(const char*& at) {
     T value;
@@ -56,7 +86,7 @@ class RowStore {
     std::memcpy(at, &value, sizeof value);
     at += sizeof value;
   }
-  static StoredValue ReadValue(const char*& at, ValueKind kind);
+  static StoredValue ReadValue(const char*& at);
   char* Allocate(size_t size);
 
   std::vector<std::unique_ptr<char[]>> blocks_;
@@ -66,40 +96,43 @@ class RowStore {
 
 template <class Each>
 const char* RowStore::Pack(Each&& each) {
-  size_t size = sizeof(uint32_t);
-  each([&size](int, const StoredValue& value) {
-    size += sizeof(uint32_t) + 1;
-    size += value.kind == ValueKind::Text ? sizeof(uint32_t) + value.text.size() : sizeof(int64_t);
-  });
-  char* const row = Allocate(size);
-  char* at = row + sizeof(uint32_t);
-  uint32_t count = 0;
-  each([&at, &count](int field, const StoredValue& value) {
+  size_t count = 0;
+  size_t size = 0;
+  each([&](int field, const StoredValue& value) {
     ++count;
-    Write(at, static_cast<uint32_t>(field));
-    Write(at, static_cast<uint8_t>(value.kind));
+    size += CountSize(static_cast<size_t>(field)) + 1;
+    size += value.kind == ValueKind::Text ? CountSize(value.text.size()) + value.text.size() : sizeof(int64_t);
+  });
+  size += CountSize(count);
+  char* const row = Allocate(size);
+  char* at = row;
+  WriteCount(at, count);
+  each([&at](int field, const StoredValue& value) {
+    WriteCount(at, static_cast<size_t>(field));
     if (value.kind == ValueKind::Text) {
-      Write(at, static_cast<uint32_t>(value.text.size()));
+      const bool plain = IsPlainForPacket(value.text);
+      *at++ = static_cast<char>(static_cast<uint8_t>(value.kind) | (plain ? kPlain : 0));
+      WriteCount(at, value.text.size());
       if (!value.text.empty()) std::memcpy(at, value.text.data(), value.text.size());
       at += value.text.size();
     } else if (value.kind == ValueKind::Integer) {
+      *at++ = static_cast<char>(value.kind);
       Write(at, value.integer);
     } else {
+      *at++ = static_cast<char>(value.kind);
       Write(at, value.number);
     }
   });
-  std::memcpy(row, &count, sizeof count);
   return row;
 }
 
 template <class Visit>
 void RowStore::ForEach(const char* row, Visit&& visit) {
   const char* at = row;
-  const auto count = Read<uint32_t>(at);
-  for (uint32_t k = 0; k < count; ++k) {
-    const auto field = static_cast<int>(Read<uint32_t>(at));
-    const auto kind = static_cast<ValueKind>(Read<uint8_t>(at));
-    visit(field, ReadValue(at, kind));
+  const size_t count = ReadCount(at);
+  for (size_t k = 0; k < count; ++k) {
+    const auto field = static_cast<int>(ReadCount(at));
+    visit(field, ReadValue(at));
   }
 }
 

@@ -50,18 +50,34 @@ rtl::TDateTime BalanceDate(std::string_view S) {
 
 bool IsMarkedN(std::string_view two) { return two == "DN" || two == "CN"; }
 
-// Text with every "(x)" removed, into out.
+// Text with every "(x)" removed, into out: copied 16 characters at a time
+// up to each '('.
 void WithoutMarkers(std::string_view text, std::string& out) {
-  out.clear();
-  for (size_t from = 0;;) {
-    const size_t at = rtl::FindText(text, "(x)", from);
-    if (at == std::string_view::npos) {
-      out.append(text, from);
-      return;
+  out.resize(text.size());
+  const char* const p = text.data();
+  const size_t n = text.size();
+  char* const o = out.data();
+  size_t read = 0;
+  size_t write = 0;
+  while (read < n) {
+#if defined(__SSE2__)
+    if (read + 16 <= n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + read));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + write), v);
+      const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('('))));
+      const size_t plain = mask == 0 ? 16 : static_cast<size_t>(__builtin_ctz(mask));
+      read += plain;
+      write += plain;
+      if (mask == 0) continue;
     }
-    out.append(text, from, at - from);
-    from = at + 3;
+#endif
+    if (p[read] == '(' && read + 2 < n && p[read + 1] == 'x' && p[read + 2] == ')') {
+      read += 3;
+    } else {
+      o[write++] = p[read++];
+    }
   }
+  out.resize(write);
 }
 
 // Every old in text replaced by with, when text holds one; true when it did.
@@ -103,8 +119,13 @@ void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_vi
   const size_t last = text.size() - length;
   size_t write = first;
   size_t read = first;
+  auto matches = [&](size_t at) {
+    for (size_t k = 0; k < length; ++k)
+      if (text[at + k] != old[k]) return false;
+    return true;
+  };
   while (read <= last) {
-    if (text[read] == old[0] && text.compare(read, length, old) == 0) {
+    if (text[read] == old[0] && matches(read)) {
       for (const char c : with) text[write++] = c;
       read += length;
     } else {
@@ -115,21 +136,46 @@ void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_vi
   text.resize(write);
 }
 
+namespace {
+
+// The index of the first of two blanks in a row; the size of text when there are none.
+size_t FirstDoubleBlank(std::string_view text) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 17 <= n; i += 16) {
+    const __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), _mm_set1_epi8(' '));
+    const __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), _mm_set1_epi8(' '));
+    if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(a, b))); mask != 0)
+      return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i + 1 < n; ++i)
+    if (p[i] == ' ' && p[i + 1] == ' ') return i;
+  return n;
+}
+
+}  // namespace
+
 void mt94x::CollapseBlanks(std::string& text, size_t (*runLength)(size_t blanks)) {
-  size_t write = 0;
-  for (size_t read = 0; read < text.size();) {
-    if (text[read] != ' ') {
-      text[write++] = text[read++];
+  // A single blank stays a single blank: only runs of two or more change.
+  const size_t first = FirstDoubleBlank(text);
+  if (first == text.size()) return;
+  char* const begin = text.data();
+  const char* read = begin + first;
+  const char* const end = begin + text.size();
+  char* write = begin + first;
+  while (read != end) {
+    if (*read != ' ') {
+      *write++ = *read++;
       continue;
     }
-    size_t blanks = 0;
-    while (read < text.size() && text[read] == ' ') {
-      ++blanks;
-      ++read;
-    }
-    for (size_t k = runLength(blanks); k > 0; --k) text[write++] = ' ';
+    const char* const run = read;
+    while (read != end && *read == ' ') ++read;
+    for (size_t k = runLength(static_cast<size_t>(read - run)); k > 0; --k) *write++ = ' ';
   }
-  text.resize(write);
+  text.resize(static_cast<size_t>(write - begin));
 }
 
 DateState mt94x::DateStateOf(std::string_view F, bool balanceDate) {

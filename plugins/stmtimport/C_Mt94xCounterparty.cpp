@@ -13,26 +13,35 @@
 namespace bank {
 namespace {
 
+using namespace std::string_view_literals;
 using mt94x::RemoveChars;
 using mt94x::ReplaceShort;
 using rtl::Contains;
 using rtl::Copy;
 using rtl::Pos;
 
+// The markers of line ends, and their remains where a window cut one.
+void RemoveMarkers(std::string& text) {
+  if (text.find('(') == std::string::npos) return;
+  ReplaceShort(text, "(x)", "");
+  ReplaceShort(text, "(x", "");
+}
+
 // Line ends as the pipeline leaves them in a record text, and the remains of
 // a marker cut by a window.
 void RemoveLineEnds(std::string& text) {
   RemoveChars(text, "\r\n");
-  ReplaceShort(text, "(x)", "");
-  ReplaceShort(text, "(x", "");
+  RemoveMarkers(text);
 }
 
 // An account window of sub-field 38 or 31, up to the next sub-field (or all
 // of it when none follows or the window begins with one).
 void SubfieldAccount(std::string& W, std::string_view window, std::string_view J) {
   W.assign(window);
-  RemoveChars(W, " ");
-  RemoveLineEnds(W);
+  // Blanks, CR and LF, in one pass: deleting characters comes to the same in
+  // any order; the markers go after them, which can join one.
+  RemoveChars(W, " \r\n");
+  RemoveMarkers(W);
   const size_t end = W.find(J);
   if (end != std::string::npos && end > 0) W.resize(end);
 }
@@ -177,7 +186,9 @@ void TMT940::ReadCounterpartyAccount(LineParse& parse) const {
     }
   } else if (AccountLookupMode == 1) {
     const std::string_view found = account.AsStringView();
-    const bool unusable = found.empty() || found.find_first_of(",:.") != std::string_view::npos || found.size() < 26;
+    const bool unusable = found.size() < 26 || std::any_of(found.begin(), found.end(), [](char c) {
+                            return c == ',' || c == ':' || c == '.';
+                          });
     if (unusable && marks.tag86Colon != 0) {
       FreeTextAccount(A, parse.R, L, marks.tag86Colon, " RACH.:", "RACH.:", false);
       account.SetAsString(A);
@@ -223,12 +234,15 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
   // T2. The title of sub-field 20; a second 20 close behind an empty first one.
   if (T.empty()) {
     if (const size_t at = marks.Subfield("20")) {
-      std::string& T20 = parse.X;
-      T20.assign(" ");
-      T20 += window(at + 3, 50);
-      T20 += J;
-      T = rtl::UpTo(T20, J);
+      // One blank, the 50 characters after the code and J; up to its first J.
+      const std::string_view W = window(at + 3, 50);
+      T.assign(" ");
+      T += W.substr(0, W.find(J));
       if (static_cast<size_t>(std::count_if(T.begin(), T.end(), [](char c) { return c != ' '; })) < 2) {
+        std::string& T20 = parse.X;
+        T20.assign(" ");
+        T20 += W;
+        T20 += J;
         if (const size_t second = SubfieldIn(T20, J, "20")) {
           std::string X = " ";
           X += Copy(T20, static_cast<int64_t>(second) + 3, 40);
@@ -241,9 +255,16 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
 
   // T3. Without a title there is no title and no name here.
   if (!T.empty()) {
-    // T4. Trimmed to the text after its first ':', up to a ';' or another ':'.
-    const size_t colon = Pos(":", T);
-    T = std::string(Copy(T, static_cast<int64_t>(colon) + 1, 40 - static_cast<int64_t>(colon)));
+    // T4. Trimmed to the text after its first ':' (characters p + 1 to 40,
+    // p its position or 0), up to a ';' or another ':'.
+    const size_t colon = T.find(':');
+    const size_t p = colon == std::string::npos ? 0 : colon + 1;
+    if (p >= 40 || p >= T.size()) {
+      T.clear();
+    } else {
+      T.erase(0, p);
+      if (T.size() > 40 - p) T.resize(40 - p);
+    }
     if (const size_t semicolon = T.find(';'); semicolon != std::string::npos) T.resize(semicolon);
     if (const size_t second = T.find(':'); second != std::string::npos) T.resize(second);
 
@@ -257,7 +278,7 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
       E += (end == 0 || end < start) ? rtl::CopyFrom(L, static_cast<int64_t>(start))
                                      : window(start, static_cast<int64_t>(end - start));
     }
-    for (std::string_view code : {"22", "23", "24"}) AppendSubfieldPart(E, L, J, marks.Subfield(code));
+    for (const std::string_view code : {"22"sv, "23"sv, "24"sv}) AppendSubfieldPart(E, L, J, marks.Subfield(code));
     if (const size_t at = SubfieldIn(E, J, "32"); at >= 3) E.resize(at - 1);
     if (!J.empty()) std::replace(E.begin(), E.end(), J[0], ' ');
     // Two blanks become one, twice over: a run of k blanks keeps
@@ -274,7 +295,8 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
     // T6. The name from sub-fields 32, 33, 62, 63 and 64.
     std::string& N = parse.N;
     N.clear();
-    for (std::string_view code : {"32", "33", "62", "63", "64"}) AppendSubfieldPart(N, L, J, marks.Subfield(code));
+    for (const std::string_view code : {"32"sv, "33"sv, "62"sv, "63"sv, "64"sv})
+      AppendSubfieldPart(N, L, J, marks.Subfield(code));
     if (!J.empty()) std::replace(N.begin(), N.end(), J[0], ' ');
     // Three blanks become one, then two become one: a run of k blanks keeps
     // k / 3 + k % 3, and then half of that, rounded up.

@@ -31,28 +31,11 @@ bool Holds(std::string_view text, size_t at, size_t before, std::string_view wor
   return at >= before && Holds(text, at - before, word);
 }
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
-
 void First(size_t& mark, size_t index) {
   if (mark == 0) mark = index + 1;
 }
 
 }  // namespace
-
-int TextMarks::CodeSlot(char tens, char units) {
-  // 20 to 24: 0 to 4; 31 to 33: 5 to 7; 38: 8; 62 to 64: 9 to 11.
-  static constexpr std::array<std::array<int8_t, 10>, 10> kSlots = [] {
-    std::array<std::array<int8_t, 10>, 10> slots{};
-    for (auto& row : slots) row.fill(-1);
-    for (int k = 0; k <= 4; ++k) slots[2][static_cast<size_t>(k)] = static_cast<int8_t>(k);
-    for (int k = 1; k <= 3; ++k) slots[3][static_cast<size_t>(k)] = static_cast<int8_t>(4 + k);
-    slots[3][8] = 8;
-    for (int k = 2; k <= 4; ++k) slots[6][static_cast<size_t>(k)] = static_cast<int8_t>(7 + k);
-    return slots;
-  }();
-  if (!IsDigitChar(tens) || !IsDigitChar(units)) return -1;
-  return kSlots[static_cast<size_t>(tens - '0')][static_cast<size_t>(units - '0')];
-}
 
 void TextMarks::AtColon(std::string_view text, size_t i) {
   const char* const p = text.data();
@@ -112,7 +95,20 @@ void TextMarks::AtColon(std::string_view text, size_t i) {
 }
 
 void TextMarks::AtSeparator(std::string_view text, size_t i) {
-  const size_t s = kSeparators.find(text[i]);
+  size_t s = 0;
+  switch (text[i]) {
+    case '^':
+      s = 0;
+      break;
+    case '~':
+      s = 1;
+      break;
+    case '<':
+      s = 2;
+      break;
+    default:
+      s = 3;
+  }
   separatorSeen_[s] = true;
   if (i + 2 < text.size()) {
     const int slot = CodeSlot(text[i + 1], text[i + 2]);
@@ -168,16 +164,6 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
     if (all ? kTriggers[static_cast<unsigned char>(p[i])] : p[i] == ':') at(i);
   for (size_t s = 0; s < kSeparators.size() && separator_ < 0; ++s)
     if (separatorSeen_[s]) separator_ = static_cast<int>(s);
-}
-
-std::string_view TextMarks::Separator() const {
-  return separator_ < 0 ? std::string_view() : kSeparators.substr(static_cast<size_t>(separator_), 1);
-}
-
-size_t TextMarks::Subfield(std::string_view code) const {
-  if (separator_ < 0 || code.size() != 2) return 0;
-  const int slot = CodeSlot(code[0], code[1]);
-  return slot < 0 ? 0 : subfields_[static_cast<size_t>(separator_)][static_cast<size_t>(slot)];
 }
 
 }  // namespace bank::mt94x

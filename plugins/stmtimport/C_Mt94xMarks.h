@@ -55,13 +55,34 @@ struct TextMarks {
 
   // The sub-field separator J: the first of kSeparators that occurs in the
   // text; empty when none does.
-  std::string_view Separator() const;
+  std::string_view Separator() const {
+    return separator_ < 0 ? std::string_view() : kSeparators.substr(static_cast<size_t>(separator_), 1);
+  }
   // The position of J followed by the code (one of 20 to 24, 31 to 33, 38,
   // 62 to 64); 0 when absent or when the text has no separator.
-  size_t Subfield(std::string_view code) const;
+  size_t Subfield(std::string_view code) const {
+    const int slot = code.size() == 2 ? CodeSlot(code[0], code[1]) : -1;
+    if (separator_ < 0 || slot < 0) return 0;
+    return subfields_[static_cast<size_t>(separator_)][static_cast<size_t>(slot)];
+  }
 
  private:
-  static int CodeSlot(char tens, char units);
+  // Where each code of Subfield is kept: 20 to 24 at 0 to 4, 31 to 33 at 5
+  // to 7, 38 at 8, 62 to 64 at 9 to 11; -1 for any other pair of characters.
+  static constexpr int CodeSlot(char tens, char units) {
+    if (units < '0' || units > '9') return -1;
+    const int u = units - '0';
+    switch (tens) {
+      case '2':
+        return u <= 4 ? u : -1;
+      case '3':
+        return u >= 1 && u <= 3 ? 4 + u : (u == 8 ? 8 : -1);
+      case '6':
+        return u >= 2 && u <= 4 ? 7 + u : -1;
+      default:
+        return -1;
+    }
+  }
   void AtColon(std::string_view text, size_t i);
   void AtSeparator(std::string_view text, size_t i);
 

@@ -66,10 +66,19 @@ namespace mt94x {
 
 // Every character of chars removed from text, in place.
 inline void RemoveChars(std::string& text, std::string_view chars) {
-  const CharSet set(chars);
-  const auto removed = [&set](char c) { return set.Contains(c); };
-  const auto first = std::find_if(text.begin(), text.end(), removed);
-  if (first != text.end()) text.erase(std::remove_if(first, text.end(), removed), text.end());
+  char* const begin = text.data();
+  char* const end = begin + text.size();
+  char* write = begin;
+  if (chars.size() == 1) {
+    const char c = chars[0];
+    for (const char* read = begin; read != end; ++read)
+      if (*read != c) *write++ = *read;
+  } else {
+    const CharSet set(chars);
+    for (const char* read = begin; read != end; ++read)
+      if (!set.Contains(*read)) *write++ = *read;
+  }
+  text.resize(static_cast<size_t>(write - begin));
 }
 
 // Every occurrence of old replaced by with, from the left, in place: what
@@ -77,7 +86,7 @@ inline void RemoveChars(std::string& text, std::string_view chars) {
 void ReplaceShort(std::string& text, std::string_view old, std::string_view with);
 // Each run of blanks in text replaced by runLength(its length) blanks, in
 // place: what replacing runs of blanks one pass after another gives, in one
-// pass (a run is all that such a replacement sees).
+// pass (a run is all that such a replacement sees). runLength(1) must be 1.
 void CollapseBlanks(std::string& text, size_t (*runLength)(size_t blanks));
 
 // A decimal integer as rtl::StrToInt reads it (and with its error), quicker
