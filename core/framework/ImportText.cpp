@@ -1,5 +1,6 @@
 #include "framework/ImportText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -7,6 +8,7 @@
 
 #include "lib/JPolish.h"
 #include "platform/Files.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 #if defined(__SSE2__)
@@ -43,6 +45,17 @@ class ImportTextBuilder {
     if (data == nullptr) throw std::bad_alloc();
     text_.data_ = data;
     text_.capacity_ = capacity;
+    prepared_ = std::min(prepared_, capacity);
+  }
+
+  // The pages ahead of the text, a few megabytes at a time, backed before
+  // they are written.
+  void PrepareAhead() {
+    constexpr size_t kAhead = size_t{4} << 20;
+    if (text_.size_ + kAhead / 2 < prepared_) return;
+    const size_t end = std::min(text_.capacity_, prepared_ + kAhead);
+    if (end > prepared_) rtl::PrepareForWriting(text_.data_ + prepared_, end - prepared_);
+    prepared_ = end;
   }
 
   // The file's bytes, in their order.
@@ -57,6 +70,7 @@ class ImportTextBuilder {
     }
     while (i < n) {
       Reserve(64);
+      PrepareAhead();
 #if defined(__SSE2__)
       // Plain characters 16 at a time, up to the next CR, LF, NUL or 01.
       bool special = false;
@@ -217,6 +231,7 @@ class ImportTextBuilder {
   bool ended_ = false;  // a NUL came
   bool iso_ = false;
   size_t lines_ = 0;
+  size_t prepared_ = 0;  // the text's room up to here is backed by memory
 };
 
 TImportText::TImportText(std::string_view fileName, bool markLineFeeds, std::string_view separator) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Memory.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -69,6 +71,7 @@ char* RowStore::Allocate(size_t size) {
     constexpr size_t kBlock = size_t{1} << 20;
     const size_t block = size > kBlock / 4 ? size : kBlock;
     blocks_.push_back(std::make_unique_for_overwrite<char[]>(block));
+    PrepareForWriting(blocks_.back().get(), block);
     if (block == size) return blocks_.back().get();
     free_ = blocks_.back().get();
     left_ = block;

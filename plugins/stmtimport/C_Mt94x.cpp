@@ -518,7 +518,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   // entry is laid out otherwise. The marks stay in L for the title steps.
   rtl::Currency amount;
   const bool laidOut = mt94x::ReadSwiftAmount(rtl::CopyFrom(L, marks.tag61 + 4), amount);
-  if (mt94x::MarkTypeCodes(L, parse.dateState)) marks.Scan(L);
+  if (marks.typeCodeHint && mt94x::MarkTypeCodes(L, parse.dateState)) marks.Scan(L);
   if (!laidOut) {
     if (!mt94x::WindowAmount(L, parse.dateState, parse.day, amount)) {
       // Neither reading finds an amount: nothing half-read goes into the packet.

@@ -109,15 +109,28 @@ void TextMarks::AtSeparator(std::string_view text, size_t i) {
     default:
       s = 3;
   }
-  separatorSeen_[s] = true;
+  if (!separatorSeen_[s]) {
+    separatorSeen_[s] = true;
+    subfields_[s].fill(0);
+  }
   if (i + 2 < text.size()) {
     const int slot = CodeSlot(text[i + 1], text[i + 2]);
     if (slot >= 0) First(subfields_[s][static_cast<size_t>(slot)], i);
   }
 }
 
+void TextMarks::Clear() {
+  tag28C = tag28 = tag60F = tag61 = tag86 = tag86Colon = tag25 = doubleColon = 0;
+  code824 = code34x892 = code204074 = false;
+  iph = fromAcc = cardNo = titleWord = tytu = tytDot = tytDotLower = 0;
+  tytDotColon = tytDotColonLower = typeCodeHint = false;
+  py = bi = ab3 = bn = bo = 0;
+  separatorSeen_.fill(false);
+  separator_ = -1;
+}
+
 void TextMarks::Scan(std::string_view text, Scope scope) {
-  *this = TextMarks{};
+  Clear();
   const char* const p = text.data();
   const size_t n = text.size();
   const bool all = scope == Scope::All;
@@ -145,6 +158,7 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
   };
 
   size_t i = 0;
+  size_t hinted = 0;  // pairs of characters that begin before this index are looked at
 #if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
@@ -155,11 +169,23 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('^')), _mm_cmpeq_epi8(v, _mm_set1_epi8('~'))),
           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
       hits = _mm_or_si128(hits, _mm_or_si128(punctuation, separators));
+      if (!typeCodeHint && i + 17 <= n) {
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+        const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('C')), _mm_cmpeq_epi8(v, _mm_set1_epi8('D')));
+        const __m128i after = _mm_or_si128(_mm_cmpeq_epi8(next, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(next, _mm_set1_epi8('N')));
+        typeCodeHint = _mm_movemask_epi8(_mm_and_si128(mark, after)) != 0;
+        hinted = i + 16;
+      }
     }
     for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
       at(i + static_cast<size_t>(__builtin_ctz(mask)));
   }
 #endif
+  // The rest one at a time; the type-code hint from where the blocks left it.
+  if (all && !typeCodeHint) {
+    for (size_t k = hinted; k + 1 < n && !typeCodeHint; ++k)
+      typeCodeHint = (p[k] == 'C' || p[k] == 'D') && (p[k + 1] == ' ' || p[k + 1] == 'N');
+  }
   for (; i < n; ++i)
     if (all ? kTriggers[static_cast<unsigned char>(p[i])] : p[i] == ':') at(i);
   for (size_t s = 0; s < kSeparators.size() && separator_ < 0; ++s)

@@ -46,6 +46,10 @@ struct TextMarks {
   size_t tytDotLower = 0;       // "; tyt."
   bool tytDotColon = false;       // "; TYT.:"
   bool tytDotColonLower = false;  // "; tyt.:"
+  // 'C' or 'D' before a blank or an 'N': where a type code that the amount
+  // step marks may stand ("C ", "D ", "CN ", "DN ", "CNONREF "). Only in a
+  // scan of all marks.
+  bool typeCodeHint = false;
   // Slash markers.
   size_t py = 0;   // "/PY/"
   size_t bi = 0;   // "/BI/"
@@ -86,10 +90,14 @@ struct TextMarks {
   void AtColon(std::string_view text, size_t i);
   void AtSeparator(std::string_view text, size_t i);
 
-  // For each separator: whether it occurs, and where it first stands before each code.
+  // The marks above, all of them absent, for a new scan.
+  void Clear();
+
+  // For each separator: whether it occurs, and where it first stands before
+  // each code. A separator's row is cleared when the scan first meets it.
   std::array<bool, 4> separatorSeen_{};
   int separator_ = -1;  // J, as its index in kSeparators
-  std::array<std::array<size_t, 12>, 4> subfields_{};
+  std::array<std::array<size_t, 12>, 4> subfields_;
 };
 
 }  // namespace bank::mt94x

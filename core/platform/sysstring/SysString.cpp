@@ -1,11 +1,28 @@
 #include "SysString.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kMaxUnits = 0x7FFFFFF0u / 2;
+constexpr size_t kLargeString = size_t{1} << 20;
+
+void PrepareForWriting(void* begin, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
+  const auto to = (reinterpret_cast<uintptr_t>(begin) + size) & ~(page - 1);
+  if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+  (void)begin;
+  (void)size;
+#endif
+}
 
 BSTR Allocate(const char16_t* chars, uint32_t len) {
   if (len > kMaxUnits) return nullptr;
@@ -15,6 +32,9 @@ BSTR Allocate(const char16_t* chars, uint32_t len) {
   // filled is not written twice.
   auto* block = static_cast<unsigned char*>(chars != nullptr ? std::malloc(size) : std::calloc(1, size));
   if (block == nullptr) return nullptr;
+  // A large string is written from start to end right away: its pages are
+  // backed in one call instead of one page fault each.
+  if (size >= kLargeString) PrepareForWriting(block, size);
   const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
   std::memcpy(block, &bytes, sizeof bytes);
   auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
