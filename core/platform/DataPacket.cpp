@@ -16,6 +16,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 namespace rtl {
@@ -105,27 +106,6 @@ PacketKind KindOf(Type type) {
 
 // --- writing ---
 
-// The packet's number texts, made once while the packet is counted and taken
-// again, in the same order, while it is written: the shortest text that
-// reads back as the same double costs more to find than to copy.
-class NumberTexts {
- public:
-  void Add(std::string_view text) {
-    texts_ += static_cast<char>(text.size());
-    texts_ += text;
-  }
-  std::string_view Next() {
-    const auto size = static_cast<size_t>(static_cast<unsigned char>(texts_[next_]));
-    const std::string_view text(texts_.data() + next_ + 1, size);
-    next_ += 1 + size;
-    return text;
-  }
-
- private:
-  std::string texts_;
-  size_t next_ = 0;
-};
-
 // The shortest text that reads back as the same double, with a point and no
 // grouping; the exponent form only for values far outside money amounts.
 std::string_view NumberText(double value, char (&text)[64]) {
@@ -141,26 +121,24 @@ std::string_view NumberText(double value, char (&text)[64]) {
 class CountOut {
  public:
   static constexpr bool kCounting = true;
-  explicit CountOut(NumberTexts& numbers) : numbers_(numbers) {}
+  void Row() {}
   void Put(std::string_view text) { size_ += text.size(); }
   void Skip(size_t count) { size_ += count; }
   void Put(char) { ++size_; }
   void Number(double value) {
     char buffer[64];
-    const std::string_view text = NumberText(value, buffer);
-    numbers_.Add(text);
-    size_ += text.size();
+    size_ += NumberText(value, buffer).size();
   }
   size_t Size() const { return size_; }
 
  private:
-  NumberTexts& numbers_;
   size_t size_ = 0;
 };
 
 class NarrowOut {
  public:
   static constexpr bool kCounting = false;
+  void Row() {}
   explicit NarrowOut(std::string& text) : text_(text) {}
   void Put(std::string_view text) { text_ += text; }
   void Put(char c) { text_ += c; }
@@ -176,7 +154,7 @@ class NarrowOut {
 class WideOut {
  public:
   static constexpr bool kCounting = false;
-  WideOut(char16_t* at, NumberTexts& numbers) : at_(at), numbers_(numbers) {
+  WideOut(char16_t* at, size_t room) : begin_(at), end_(at + room), at_(at), prepared_(at) {
     for (int b = 0; b < 256; ++b) wide_[static_cast<size_t>(b)] = AnsiCharToWide(static_cast<unsigned char>(b));
   }
   void Put(std::string_view text) {
@@ -188,11 +166,26 @@ class WideOut {
     for (const char c : text) *at_++ = wide_[static_cast<unsigned char>(c)];
   }
   void Put(char c) { *at_++ = wide_[static_cast<unsigned char>(c)]; }
-  void Number(double) { Put(numbers_.Next()); }
+  void Number(double value) {
+    char buffer[64];
+    Put(NumberText(value, buffer));
+  }
+  size_t Written() const { return static_cast<size_t>(at_ - begin_); }
+  // Before each row: the pages ahead are backed a few megabytes at a time,
+  // and those the packet does not reach are never touched.
+  void Row() {
+    constexpr size_t kAhead = size_t{2} << 20;  // units
+    if (prepared_ - at_ > static_cast<ptrdiff_t>(kAhead / 2)) return;
+    char16_t* const to = std::min(end_, prepared_ + kAhead);
+    if (to > prepared_) PrepareForWriting(prepared_, static_cast<size_t>(to - prepared_) * sizeof(char16_t));
+    prepared_ = to;
+  }
 
  private:
+  char16_t* const begin_;
+  char16_t* const end_;
   char16_t* at_;
-  NumberTexts& numbers_;
+  char16_t* prepared_;
   std::array<char16_t, 256> wide_{};
 };
 
@@ -421,7 +414,19 @@ bool InRange(Type type, int64_t value) {
 class DataPacketWriter {
  public:
   template <class Out>
-  static void Write(const TClientDataSet& dataSet, Out& out);
+  static void Write(const TClientDataSet& dataSet, Out& out) {
+    WriteHead(dataSet, out);
+    WriteRows(dataSet, out);
+    out.Put(kTail);
+  }
+  // The declaration, the field list and the change log.
+  template <class Out>
+  static void WriteHead(const TClientDataSet& dataSet, Out& out);
+  template <class Out>
+  static void WriteRows(const TClientDataSet& dataSet, Out& out);
+  static constexpr std::string_view kTail = "</ROWDATA></DATAPACKET>";
+  // No fewer characters than the rows of the data set take in its packet.
+  static size_t RowsBound(const TClientDataSet& dataSet);
   // What the 8-bit packet of the data set is likely to take.
   static size_t Estimate(const TClientDataSet& dataSet) {
     return 256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24);
@@ -429,7 +434,7 @@ class DataPacketWriter {
 };
 
 template <class Out>
-void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
+void DataPacketWriter::WriteHead(const TClientDataSet& dataSet, Out& out) {
   out.Put("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
   for (const auto& field : dataSet.fields_) {
     const TFieldDef& def = field->def_;
@@ -484,13 +489,24 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
     out.Put("<PARAMS/>");
   }
   out.Put("</METADATA><ROWDATA>");
+}
 
-  // Each value begins with a blank, its field's name, '=' and a quotation mark.
+// Each value of a row: a blank, its field's name, '=' and the value between quotation marks.
+std::vector<std::string> ValueStarts(const std::vector<std::unique_ptr<TField>>& fields) {
   std::vector<std::string> starts;
-  starts.reserve(dataSet.fields_.size());
-  for (const auto& field : dataSet.fields_) starts.push_back(" " + field->def_.Name + "=\"");
+  starts.reserve(fields.size());
+  for (const auto& field : fields) starts.push_back(" " + field->FieldName() + "=\"");
+  return starts;
+}
+
+constexpr std::string_view kPendingRow = "<ROW RowState=\"4\"";
+
+template <class Out>
+void DataPacketWriter::WriteRows(const TClientDataSet& dataSet, Out& out) {
+  const std::vector<std::string> starts = ValueStarts(dataSet.fields_);
   for (const auto& record : dataSet.records_) {
-    out.Put(record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW");
+    out.Row();
+    out.Put(record.pendingInsert ? kPendingRow : "<ROW");
     RowStore::ForEach(record.row, [&](int field, const StoredValue& value) {
       const TFieldDef& def = dataSet.fields_[static_cast<size_t>(field)]->def_;
       out.Put(starts[static_cast<size_t>(field)]);
@@ -527,7 +543,43 @@ void DataPacketWriter::Write(const TClientDataSet& dataSet, Out& out) {
     });
     out.Put("/>");
   }
-  out.Put("</ROWDATA></DATAPACKET>");
+}
+
+size_t DataPacketWriter::RowsBound(const TClientDataSet& dataSet) {
+  const RowStore::Contents& contents = dataSet.rows_.Counted();
+  const std::vector<std::string> starts = ValueStarts(dataSet.fields_);
+  // The rows' own marks, and the texts: as they are, or each byte as an
+  // entity of at most six characters ("&quot;").
+  uint64_t bound = dataSet.records_.size() * (kPendingRow.size() + 2);
+  bound += contents.plainTextBytes + 6 * contents.escapedTextBytes;
+  for (size_t field = 0; field < contents.valuesOfField.size() && field < starts.size(); ++field) {
+    // Texts are counted above; the longest text of every other kind.
+    size_t longest = 0;
+    switch (KindOf(dataSet.fields_[field]->DataType())) {
+      case PacketKind::Text:
+        break;
+      case PacketKind::Integer:
+        longest = 20;  // -9223372036854775808
+        break;
+      case PacketKind::Boolean:
+        longest = 5;  // FALSE
+        break;
+      case PacketKind::Number:
+        longest = 24;  // -0.000012345678901234567, -1.2345678901234567e-308
+        break;
+      case PacketKind::Date:
+        longest = kDateLength;
+        break;
+      case PacketKind::Time:
+        longest = kTimeLength;
+        break;
+      case PacketKind::DateTime:
+        longest = kDateLength + 1 + kTimeLength;
+        break;
+    }
+    bound += contents.valuesOfField[field] * (starts[field].size() + 1 + longest);
+  }
+  return static_cast<size_t>(bound);
 }
 
 std::string WriteDataPacket(TClientDataSet& dataSet) {
@@ -542,12 +594,15 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
 WideString WriteDataPacketWide(TClientDataSet& dataSet) {
   dataSet.CheckBrowseMode();
   // Counted first, so that the system string is made once at its size.
-  NumberTexts numbers;
-  CountOut count(numbers);
-  DataPacketWriter::Write(dataSet, count);
-  WideString text = WideString::OfLength(count.Size());
-  WideOut out(text.Data(), numbers);
+  // Made at a size that the packet cannot exceed, written once, and cut to
+  // what it took: the rows are not gone through twice.
+  CountOut head;
+  DataPacketWriter::WriteHead(dataSet, head);
+  const size_t bound = head.Size() + DataPacketWriter::RowsBound(dataSet) + DataPacketWriter::kTail.size();
+  WideString text = WideString::OfLength(bound);
+  WideOut out(text.Data(), bound);
   DataPacketWriter::Write(dataSet, out);
+  text.Truncate(out.Written());
   return text;
 }
 

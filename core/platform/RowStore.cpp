@@ -86,6 +86,7 @@ void RowStore::Clear() {
   blocks_.clear();
   free_ = nullptr;
   left_ = 0;
+  contents_ = Contents{};
 }
 
 }  // namespace rtl

@@ -47,6 +47,17 @@ class RowStore {
   // Every row goes.
   void Clear();
 
+  // What the rows packed so far hold, for a writer that sizes its output
+  // before it writes: the values of each field and the bytes of the texts,
+  // those a packet takes as they are apart from those it escapes. A row that
+  // replaces another is counted again, so the counts never fall short.
+  struct Contents {
+    std::vector<uint64_t> valuesOfField;
+    uint64_t plainTextBytes = 0;
+    uint64_t escapedTextBytes = 0;
+  };
+  const Contents& Counted() const { return contents_; }
+
  private:
   // A row: the number of values, then for each value its field, its kind
   // (with the plain mark of a text) in one byte, and the value: a text's
@@ -89,9 +100,17 @@ class RowStore {
   static StoredValue ReadValue(const char*& at);
   char* Allocate(size_t size);
 
+  void Count(int field, const StoredValue& value, bool plain) {
+    const auto index = static_cast<size_t>(field);
+    if (index >= contents_.valuesOfField.size()) contents_.valuesOfField.resize(index + 1);
+    ++contents_.valuesOfField[index];
+    if (value.kind == ValueKind::Text) (plain ? contents_.plainTextBytes : contents_.escapedTextBytes) += value.text.size();
+  }
+
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* free_ = nullptr;
   size_t left_ = 0;
+  Contents contents_;
 };
 
 template <class Each>
@@ -107,10 +126,11 @@ const char* RowStore::Pack(Each&& each) {
   char* const row = Allocate(size);
   char* at = row;
   WriteCount(at, count);
-  each([&at](int field, const StoredValue& value) {
+  each([this, &at](int field, const StoredValue& value) {
     WriteCount(at, static_cast<size_t>(field));
+    const bool plain = value.kind == ValueKind::Text && IsPlainForPacket(value.text);
+    Count(field, value, plain);
     if (value.kind == ValueKind::Text) {
-      const bool plain = IsPlainForPacket(value.text);
       *at++ = static_cast<char>(static_cast<uint8_t>(value.kind) | (plain ? kPlain : 0));
       WriteCount(at, value.text.size());
       if (!value.text.empty()) std::memcpy(at, value.text.data(), value.text.size());

@@ -20,6 +20,15 @@ BSTR Allocate(const char16_t* chars, size_t length) {
 
 WideString::WideString(std::u16string_view text) : value_(Allocate(text.data(), text.size())) {}
 
+void WideString::Truncate(size_t length) {
+  if (length >= size()) return;
+  if (length == 0) {
+    clear();
+    return;
+  }
+  if (SysReAllocStringLen(&value_, value_, static_cast<uint32_t>(length)) == 0) throw std::bad_alloc();
+}
+
 WideString WideString::OfLength(size_t length) {
   WideString text;
   text.value_ = Allocate(nullptr, length);

@@ -37,6 +37,9 @@ class WideString {
   bool empty() const { return value_ == nullptr; }
   char16_t* Data() { return value_; }
   void clear() { *this = WideString(); }
+  // Keeps the first length units, length not above size(); the units need
+  // not be moved to do it.
+  void Truncate(size_t length);
 
   // Hands the system string over (null for the empty string); this variable is empty afterwards.
   BSTR Release() noexcept {

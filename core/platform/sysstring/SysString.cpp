@@ -32,9 +32,10 @@ BSTR Allocate(const char16_t* chars, uint32_t len) {
   // filled is not written twice.
   auto* block = static_cast<unsigned char*>(chars != nullptr ? std::malloc(size) : std::calloc(1, size));
   if (block == nullptr) return nullptr;
-  // A large string is written from start to end right away: its pages are
-  // backed in one call instead of one page fault each.
-  if (size >= kLargeString) PrepareForWriting(block, size);
+  // A large copy is written from start to end right away: its pages are
+  // backed in one call instead of one page fault each. A string made to be
+  // filled is left to its filler, which may not need all of it.
+  if (chars != nullptr && size >= kLargeString) PrepareForWriting(block, size);
   const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
   std::memcpy(block, &bytes, sizeof bytes);
   auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
@@ -49,6 +50,20 @@ BSTR SysAllocStringLen(const char16_t* chars, uint32_t len) { return Allocate(ch
 
 int SysReAllocStringLen(BSTR* str, const char16_t* chars, uint32_t len) {
   if (str == nullptr) return 0;
+  // The string's own beginning, shorter: the block keeps its first units and
+  // gives the rest back, without copying those it keeps.
+  if (*str != nullptr && chars == *str && len > 0 && len <= SysStringLen(*str)) {
+    auto* block = static_cast<unsigned char*>(
+        std::realloc(reinterpret_cast<unsigned char*>(*str) - sizeof(uint32_t),
+                     sizeof(uint32_t) + (size_t{len} + 1) * sizeof(char16_t)));
+    if (block == nullptr) return 0;
+    const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
+    std::memcpy(block, &bytes, sizeof bytes);
+    auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));
+    units[len] = u'\0';
+    *str = units;
+    return 1;
+  }
   // The source may lie inside the old string, so copy before releasing it.
   BSTR fresh = Allocate(chars, len);
   if (fresh == nullptr) return 0;
