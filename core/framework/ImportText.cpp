@@ -34,6 +34,7 @@ class ImportTextBuilder {
       lineEnd_ = markLineFeeds ? "  (x)" : "  ";
       trailer_ = markLineFeeds ? "  " : "";
     }
+    std::memcpy(lineEndBytes_, lineEnd_.data(), lineEnd_.size());
   }
 
   void Reserve(size_t extra) {
@@ -72,9 +73,10 @@ class ImportTextBuilder {
       Reserve(64);
       PrepareAhead();
 #if defined(__SSE2__)
-      // Plain characters 16 at a time, up to the next CR, LF, NUL or 01.
+      // Plain characters 16 at a time, and the line ends between them, up to
+      // a NUL, a 01 or a CR that ends the piece.
       bool special = false;
-      while (i + 16 <= n && text_.capacity_ - text_.size_ >= 16) {
+      while (i + 16 <= n && text_.capacity_ - text_.size_ >= 32) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
@@ -87,10 +89,20 @@ class ImportTextBuilder {
         text_.size_ += plain;
         i += plain;
         if (plain > 0) inLine_ = true;
-        if (mask != 0) {
-          special = true;
-          break;
+        if (mask == 0) continue;
+        if (p[i] == '\n' || (p[i] == '\r' && i + 1 < n)) {
+          i += p[i] == '\r' && p[i + 1] == '\n' ? 2 : 1;
+          // The line end, through a copy of fixed length: the room is there.
+          std::memcpy(text_.data_ + text_.size_, lineEndBytes_, sizeof lineEndBytes_);
+          text_.size_ += lineEnd_.size();
+          inLine_ = false;
+          anyLine_ = true;
+          ++lines_;
+          PrepareAhead();
+          continue;
         }
+        special = true;
+        break;
       }
       if (!special && i + 16 <= n) continue;  // the buffer needs room first
       if (i >= n) break;
@@ -224,6 +236,7 @@ class ImportTextBuilder {
   TImportText& text_;
   const std::string_view separator_;
   std::string_view lineEnd_;
+  char lineEndBytes_[8] = {};  // lineEnd_, and room to copy it in one piece
   std::string_view trailer_;
   bool pendingCR_ = false;  // the last piece ended with a CR, whose LF may open the next
   bool inLine_ = false;     // bytes of a line whose end has not come yet

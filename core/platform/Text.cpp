@@ -53,18 +53,6 @@ size_t FindText(std::string_view s, std::string_view sub, size_t from) {
   return npos;
 }
 
-std::string_view Copy(std::string_view s, int64_t index, int64_t count) {
-  if (index < 1) index = 1;
-  if (count <= 0 || static_cast<uint64_t>(index) > s.size()) return {};
-  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
-}
-
-std::string_view CopyFrom(std::string_view s, int64_t index) {
-  if (index < 1) index = 1;
-  if (static_cast<uint64_t>(index) > s.size()) return {};
-  return s.substr(static_cast<size_t>(index - 1));
-}
-
 std::string_view UpTo(std::string_view s, std::string_view mark) {
   const size_t at = Pos(mark, s);
   return at == 0 ? std::string_view{} : s.substr(0, at - 1);

@@ -11,6 +11,8 @@
 #include "platform/Text.h"
 #include "stmtimport/C_Mt94xParse.h"
 
+#include <vector>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -50,9 +52,15 @@ rtl::TDateTime BalanceDate(std::string_view S) {
 
 bool IsMarkedN(std::string_view two) { return two == "DN" || two == "CN"; }
 
+// The tags that the first steps read, in the record text as it is.
+struct OriginalTags {
+  size_t tag28C = 0, tag28 = 0, tag60F = 0, tag61 = 0, tag86 = 0, tag25 = 0, doubleColon = 0;
+};
+
 // Text with every "(x)" removed, into out: copied 16 characters at a time
-// up to each '('.
-void WithoutMarkers(std::string_view text, std::string& out) {
+// up to each '('. joins gets where each removed marker stood in out.
+void WithoutMarkers(std::string_view text, std::string& out, std::vector<size_t>& joins) {
+  joins.clear();
   out.resize(text.size());
   const char* const p = text.data();
   const size_t n = text.size();
@@ -72,6 +80,7 @@ void WithoutMarkers(std::string_view text, std::string& out) {
     }
 #endif
     if (p[read] == '(' && read + 2 < n && p[read + 1] == 'x' && p[read + 2] == ')') {
+      joins.push_back(write);
       read += 3;
     } else {
       o[write++] = p[read++];
@@ -404,6 +413,41 @@ const TMT940::RecordFields& TMT940::FieldsOf(rtl::TClientDataSet& dataSet) {
   return fields_;
 }
 
+// The tags of the record text as it is (original), from the marks of the
+// text without its "(x)" markers: every tag of the original stands in that
+// text too, shifted by the markers removed before it (no tag holds '(', 'x'
+// or ')'), and so does the first one, unless a removed marker joined a tag
+// there that the original does not have. Then the original is scanned.
+OriginalTags TagsOfOriginal(const mt94x::TextMarks& marks, const std::vector<size_t>& joins, std::string_view original) {
+  OriginalTags tags{marks.tag28C, marks.tag28, marks.tag60F, marks.tag61, marks.tag86, marks.tag25, marks.doubleColon};
+  if (joins.empty()) return tags;
+  bool joined = false;
+  // A position in the text without markers (from 1) and the tag's length.
+  auto inOriginal = [&](size_t at, size_t length) -> size_t {
+    if (at == 0) return 0;
+    size_t removed = 0;
+    for (const size_t join : joins) {
+      if (join > at - 1 && join < at - 1 + length) joined = true;
+      if (join <= at - 1) ++removed;
+    }
+    return at + 3 * removed;
+  };
+  tags.tag28C = inOriginal(tags.tag28C, 4);
+  tags.tag28 = inOriginal(tags.tag28, 4);
+  tags.tag60F = inOriginal(tags.tag60F, 5);
+  tags.tag61 = inOriginal(tags.tag61, 4);
+  tags.tag86 = inOriginal(tags.tag86, 3);
+  tags.tag25 = inOriginal(tags.tag25, 4);
+  tags.doubleColon = inOriginal(tags.doubleColon, 2);
+  if (joined) {
+    mt94x::TextMarks scanned;
+    scanned.Scan(original, mt94x::TextMarks::Scope::Tags);
+    tags = {scanned.tag28C, scanned.tag28, scanned.tag60F, scanned.tag61, scanned.tag86, scanned.tag25,
+            scanned.doubleColon};
+  }
+  return tags;
+}
+
 bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) {
   if (parse_ == nullptr) parse_ = std::make_unique<LineParse>();
   LineParse& parse = *parse_;
@@ -417,25 +461,31 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   L0.assign(RecordSeparator);
   L0 += Line;
   ConvertLatToWin(L0);
-  marks.Scan(L0, mt94x::TextMarks::Scope::Tags);
+  // Step 7 removes the text's "(x)" markers unless only a value date is
+  // found: the text without them is made now and scanned once. The first
+  // steps read the tags of the text as it is, which are the same unless a
+  // removed marker joined one.
+  WithoutMarkers(L0, parse.withoutMarkers, parse.joins);
+  marks.Scan(parse.withoutMarkers);
+  const OriginalTags tags = TagsOfOriginal(marks, parse.joins, L0);
 
   // 2. The statement number; the first one found stays for the whole import.
   std::string& S = parse.S;
   S.clear();
-  if (marks.tag28C != 0) {
-    NumberWindow(S, Copy(L0, marks.tag28C + 5, 20));
+  if (tags.tag28C != 0) {
+    NumberWindow(S, Copy(L0, tags.tag28C + 5, 20));
     if (StatementNo.empty()) StatementNo = rtl::UpTo(S, ":");
   }
-  if (marks.tag28 != 0) {
-    NumberWindow(S, Copy(L0, marks.tag28 + 4, 20));
+  if (tags.tag28 != 0) {
+    NumberWindow(S, Copy(L0, tags.tag28 + 4, 20));
     if (StatementNo.empty()) StatementNo = rtl::UpTo(S, ":");
     if (Contains(StatementNo, "(x)")) StatementNo = rtl::UpTo(S, "(x)");
   }
 
   // 3. The statement date: the opening balance of the header, then the
   // first closing balance of the whole file, which wins for every record.
-  if (marks.tag60F != 0) {
-    S = Copy(L0, marks.tag60F + 6, 6);
+  if (tags.tag60F != 0) {
+    S = Copy(L0, tags.tag60F + 6, 6);
     StatementDate = BalanceDate(S);
   }
   if (const std::string* closing = ClosingBalanceWindow(WholeText)) {
@@ -444,11 +494,11 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   }
 
   // 4. Which texts become records.
-  if (marks.tag61 == 0 || marks.tag86 == 0) {
-    if (marks.tag25 == 0 || !Contains(L0, "CYC")) return false;
+  if (tags.tag61 == 0 || tags.tag86 == 0) {
+    if (tags.tag25 == 0 || !Contains(L0, "CYC")) return false;
     return true;  // a statement header: accepted, no record
   }
-  if (marks.doubleColon != 0) return false;
+  if (tags.doubleColon != 0) return false;
 
   // 5. The new record.
   dataSet.Append();
@@ -458,7 +508,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
 
   // 6. The date state and the date parts.
   const bool balanceDate = S.size() == 6;
-  const std::string_view F = Copy(L0, marks.tag61 + 4, 20);
+  const std::string_view F = Copy(L0, tags.tag61 + 4, 20);
   std::string& T = parse.T;
   T.assign("20");
   T += Copy(F, 1, 10);
@@ -482,10 +532,10 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   // the text as it was stays as the saved copy.
   if (parse.dateState != kValueDateOnly) {
     parse.markersRemoved = true;
-    WithoutMarkers(L0, parse.withoutMarkers);
+  } else if (!parse.joins.empty()) {
+    marks.Scan(L0);  // the text keeps its markers: its own marks
   }
   std::string& L = parse.L();
-  marks.Scan(L);
 
   // 8. The payment date and the remarks.
   fields.dataplatnosci->SetAsDateTime(StatementDate != 0 ? StatementDate

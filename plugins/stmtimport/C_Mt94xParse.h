@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lib/JStrUtils.h"
 #include "platform/ClientDataSet.h"
@@ -39,6 +40,8 @@ struct TMT940::LineParse {
   // alone keeps them, and then the steps read and change original itself.
   std::string withoutMarkers;
   bool markersRemoved = false;
+  // Where each removed marker stood in withoutMarkers.
+  std::vector<size_t> joins;
   // Where the marker texts stand in the text that the steps read.
   mt94x::TextMarks marks;
 

@@ -280,7 +280,9 @@ std::string Mutated(std::string text, Random& random) {
       "\n", "\r", "^", "~", "<", ">", "^20", "~32", "^21", "~22", "^38", "<31", "IPH: XX", "00000000", ";",
       "/BI/", "/AB3/", "/BN/", "/BO/", "/PY/", " RACH.:", "; TYTU", "TITLE:", "CARD NO.:", "FROM ACC.: ",
       "\x01", "" /* NUL */, "\xA1", "CN ", "DN ", "C ", "D ", "CNI", "NONREF", "0101",
-      "1001010101", ",", "-", ":86:824", ":86:341", ":86:204", "qq", "  ", "   "};
+      "1001010101", ",", "-", ":86:824", ":86:341", ":86:204", "qq", "  ", "   ",
+      // Markers that removing the line ends' "(x)" joins into tags and marks.
+      ":8(x)6:", ":6(x)1:", ":(x):", ":2(x)8C:", ":60(x)F:", ":2(x)5:", "~(x)20", "/B(x)I/", "IPH(x): XX", "C(x)N "};
   const int changes = 1 + static_cast<int>(random.Below(4));
   for (int c = 0; c < changes; ++c) {
     const auto size = static_cast<uint32_t>(text.size());
