@@ -106,10 +106,47 @@ PacketKind KindOf(Type type) {
 
 // --- writing ---
 
+// The text of an amount of at most four decimals and at most 15 digits,
+// when the double is the one nearest to such an amount: then that amount's
+// own digits are the shortest text that reads back as the double, since no
+// two numbers of 15 significant digits or fewer have the same nearest
+// double. Empty for any other double.
+std::string_view AmountText(double value, char (&text)[64]) {
+  const double scaled = value * 10000.0;
+  if (!(std::fabs(scaled) < 1e15)) return {};
+  const int64_t raw = std::llround(scaled);
+  // Exact for these integers, and the division rounds once, to the nearest.
+  if (raw == 0 || static_cast<double>(raw) / 10000.0 != value) return {};
+  uint64_t magnitude = raw < 0 ? static_cast<uint64_t>(-raw) : static_cast<uint64_t>(raw);
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned decimals = static_cast<unsigned>(magnitude % 10000);
+  magnitude /= 10000;
+  if (decimals != 0) {
+    int places = 4;
+    while (decimals % 10 == 0) {
+      decimals /= 10;
+      --places;
+    }
+    for (int k = 0; k < places; ++k, decimals /= 10) *--at = static_cast<char>('0' + decimals % 10);
+    *--at = '.';
+  }
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (raw < 0) *--at = '-';
+  const auto length = static_cast<size_t>(end - at);
+  std::memcpy(text, at, length);
+  return std::string_view(text, length);
+}
+
 // The shortest text that reads back as the same double, with a point and no
 // grouping; the exponent form only for values far outside money amounts.
 std::string_view NumberText(double value, char (&text)[64]) {
   if (value == 0) return "0";  // also for minus zero
+  if (const std::string_view amount = AmountText(value, text); !amount.empty()) return amount;
   const double magnitude = std::fabs(value);
   const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
   const auto result = std::to_chars(text, text + sizeof text, value, format);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -414,6 +417,49 @@ TEST_F(DataPacketTest, TheWidePacketIsTheEightBitPacketCharacterForCharacter) {
   const rtl::WideString wide = rtl::WriteDataPacketWide(ds);
   EXPECT_TRUE(wide.View() == rtl::AnsiToWide(rtl::WriteDataPacket(ds)));
   EXPECT_EQ(ds.RecordCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// Amounts are written through a quick path for doubles that stand for an
+// amount of at most four decimals; every double must still get exactly the
+// shortest text that reads back as it.
+TEST_F(DataPacketTest, EveryNumberGetsItsShortestText) {
+  std::vector<double> values = {0.1 + 0.2, 1e-4, -1e-4, 9.99999e-5, 99999999999.9999, 100000000000.0001,
+                                123456789012.34, 0.5, -0.01, 1234.5, 1e15 - 1, 1e15, 2e-5, 4.35, 1.005};
+  uint64_t state = 99;
+  auto next = [&state]() {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 11;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const auto raw = static_cast<int64_t>(next() % 2000000000000000) - 1000000000000000;
+    const int64_t scale[] = {1, 10, 100, 10000, 1000000};
+    values.push_back(static_cast<double>(raw / scale[n % 5]) / 10000.0);  // amounts of up to four decimals
+    double any = 0;
+    const uint64_t bits = next() | (next() << 53);
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);  // any double at all
+    values.push_back(static_cast<double>(next() % 100000000) / 1000.0 * (n % 2 ? 1 : -1));
+  }
+  TClientDataSet ds;
+  ds.FieldDefs().Add("Kwota", TFieldType::ftFloat);
+  ds.CreateDataSet();
+  std::string rows;
+  for (const double value : values) {
+    ds.Append();
+    ds.FieldByName("Kwota").SetAsFloat(value);
+    ds.Post();
+    char text[64];
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
+    rows += R"(<ROW RowState="4" Kwota=")" + (value == 0 ? std::string("0") : std::string(text, end)) + R"("/>)";
+  }
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_EQ(packet.substr(packet.find("<ROWDATA>") + 9, rows.size()), rows);
 }
 
 }  // namespace
