@@ -62,6 +62,11 @@ class ImportTextBuilder {
   // The file's bytes, in their order.
   void Feed(std::string_view piece) {
     if (ended_) return;
+    FeedLines(piece);
+    if (CutsAsItGoes()) CutSoFar(false);
+  }
+
+  void FeedLines(std::string_view piece) {
     const char* const p = piece.data();
     const size_t n = piece.size();
     size_t i = 0;
@@ -138,12 +143,68 @@ class ImportTextBuilder {
   void Finish() {
     if (inLine_) EndLine();
     if (anyLine_) Append(trailer_);
+    if (CutsAsItGoes()) {
+      // The repair changes only bytes above 127, which an ASCII separator
+      // never matches: cut first or repair first, the text is the same.
+      CutSoFar(true);
+      if (iso_) RepairIso();
+      return;
+    }
     if (iso_) RepairIso();
     if (separator_.empty()) {
       text_.count_ = lines_ + (anyLine_ && !trailer_.empty() ? 1 : 0);
+    } else if (separator_.size() >= 2) {
+      CutSoFar(true);
     } else {
-      Cut();
+      CutAtCharacter();
     }
+  }
+
+  // A separator of two or more ASCII characters: the text is cut piece by
+  // piece while it is made, where it is still in the cache, rather than in
+  // a pass of its own over all of it.
+  bool CutsAsItGoes() const {
+    return separator_.size() >= 2 &&
+           std::all_of(separator_.begin(), separator_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  }
+
+  // Every separator in the text made so far becomes the end of a record
+  // text, CR LF, in place (CR LF is not longer than the separator). Unless
+  // this is the end, the last characters, which may begin a separator that
+  // the next piece completes, wait for it. At the end, what follows the last
+  // separator is the last record text, unless it is empty.
+  void CutSoFar(bool end) {
+    if (end) Reserve(2);
+    const size_t length = separator_.size();
+    char* const data = text_.data_;
+    const std::string_view made(data, text_.size_);
+    size_t read = cut_;
+    size_t write = cut_;
+    for (size_t at = rtl::FindText(made, separator_, read); at != std::string_view::npos;
+         at = rtl::FindText(made, separator_, read)) {
+      std::memmove(data + write, data + read, at - read);
+      write += at - read;
+      data[write++] = '\r';
+      data[write++] = '\n';
+      ++text_.count_;
+      read = at + length;
+      recordStart_ = write;
+    }
+    const size_t rest = made.size() - read;
+    std::memmove(data + write, data + read, rest);
+    if (!end) {
+      const size_t waiting = std::min(rest, length - 1);
+      cut_ = write + rest - waiting;
+      text_.size_ = write + rest;
+      return;
+    }
+    write += rest;
+    if (write > recordStart_) {
+      data[write++] = '\r';
+      data[write++] = '\n';
+      ++text_.count_;
+    }
+    text_.size_ = cut_ = write;
   }
 
  private:
@@ -179,37 +240,10 @@ class ImportTextBuilder {
       text_.data_[k] = table[static_cast<unsigned char>(text_.data_[k])];
   }
 
-  // Every separator becomes the end of a record text, CR LF; what follows
-  // the last one is the last record text, unless it is empty.
-  void Cut() {
+  // A one-character separator grows into CR LF: the text is cut from the
+  // right, in place, once it is whole.
+  void CutAtCharacter() {
     const size_t size = text_.size_;
-    const size_t length = separator_.size();
-    if (length >= 2) {
-      // CR LF is not longer than the separator: in place, from the left.
-      Reserve(2);
-      char* const data = text_.data_;
-      const std::string_view whole(data, size);
-      size_t read = 0, write = 0;
-      for (size_t at = rtl::FindText(whole, separator_); at != std::string_view::npos;
-           at = rtl::FindText(whole, separator_, read)) {
-        std::memmove(data + write, data + read, at - read);
-        write += at - read;
-        data[write++] = '\r';
-        data[write++] = '\n';
-        ++text_.count_;
-        read = at + length;
-      }
-      std::memmove(data + write, data + read, size - read);
-      write += size - read;
-      if (size > read) {
-        data[write++] = '\r';
-        data[write++] = '\n';
-        ++text_.count_;
-      }
-      text_.size_ = write;
-      return;
-    }
-    // A one-character separator grows into CR LF: from the right.
     const char mark = separator_[0];
     size_t marks = 0;
     for (size_t k = 0; k < size; ++k) marks += text_.data_[k] == mark ? 1 : 0;
@@ -244,6 +278,8 @@ class ImportTextBuilder {
   bool ended_ = false;  // a NUL came
   bool iso_ = false;
   size_t lines_ = 0;
+  size_t cut_ = 0;          // the text is cut at its separators up to here
+  size_t recordStart_ = 0;  // where the record text being cut began
   size_t prepared_ = 0;  // the text's room up to here is backed by memory
 };
 

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -153,6 +154,32 @@ std::string_view NumberText(double value, char (&text)[64]) {
   return std::string_view(text, static_cast<size_t>(result.ptr - text));
 }
 
+// A date as YYYYMMDD and a time as hh:nn:ss and milliseconds: always
+// 8 and 11 characters, which counting the packet needs no date for.
+constexpr size_t kDateLength = 8;
+constexpr size_t kTimeLength = 11;
+
+// The text of the last date written: the rows of a statement mostly share
+// their date, and the calendar need not be worked out again for it.
+class DateTexts {
+ public:
+  std::string_view Of(double value) {
+    if (!(value == last_)) {
+      uint16_t year = 0, month = 0, day = 0;
+      DecodeDate(value, year, month, day);
+      const unsigned parts[] = {year / 1000u % 10, year / 100u % 10, year / 10u % 10, year % 10u,
+                                month / 10u % 10, month % 10u,     day / 10u % 10,  day % 10u};
+      for (size_t k = 0; k < kDateLength; ++k) text_[k] = static_cast<char>('0' + parts[k]);
+      last_ = value;
+    }
+    return std::string_view(text_, kDateLength);
+  }
+
+ private:
+  double last_ = std::numeric_limits<double>::quiet_NaN();
+  char text_[kDateLength] = {};
+};
+
 // Where the writer puts the packet: its length counted, its 1250 bytes, or
 // its UTF-16 units, the packet as the boundary passes it.
 class CountOut {
@@ -186,6 +213,9 @@ class NarrowOut {
 
  private:
   std::string& text_;
+
+ public:
+  DateTexts dates;
 };
 
 class WideOut {
@@ -224,6 +254,9 @@ class WideOut {
   char16_t* at_;
   char16_t* prepared_;
   std::array<char16_t, 256> wide_{};
+
+ public:
+  DateTexts dates;
 };
 
 constexpr std::array<bool, 256> MakeEscapeTable() {
@@ -308,22 +341,14 @@ void AppendEscaped(Out& out, std::string_view text) {
   out.Put(text.substr(start));
 }
 
-// A date as YYYYMMDD and a time as hh:nn:ss and milliseconds: always
-// 8 and 11 characters, which counting the packet needs no date for.
-constexpr size_t kDateLength = 8;
-constexpr size_t kTimeLength = 11;
 
 template <class Out>
 void AppendDate(Out& out, double value) {
   if constexpr (Out::kCounting) {
     out.Skip(kDateLength);
-    return;
+  } else {
+    out.Put(out.dates.Of(value));
   }
-  uint16_t year = 0, month = 0, day = 0;
-  DecodeDate(value, year, month, day);
-  AppendDigits(out, year, 4);
-  AppendDigits(out, month, 2);
-  AppendDigits(out, day, 2);
 }
 
 template <class Out>

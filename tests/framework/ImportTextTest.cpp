@@ -123,15 +123,15 @@ TEST_F(ImportText, MatchesTheStepsWrittenOut) {
   }
 }
 
-// A file larger than the pieces it is read in, with line ends at the seams.
+// A file larger than the pieces it is read in (1 MiB), with a line end at
+// one seam and separators across the others.
 TEST_F(ImportText, LargeFilesAcrossTheirReadingPieces) {
   std::string bytes;
-  for (int line = 0; bytes.size() < (size_t{3} << 20); ++line)
+  for (int line = 0; bytes.size() < (size_t{5} << 20); ++line)
     bytes += std::string(static_cast<size_t>(line % 97), 'a') + (line % 3 == 0 ? "\r\n:61:" : line % 3 == 1 ? "\r" : "\n");
-  for (const size_t seam : {size_t{1} << 20, size_t{2} << 20}) {
-    bytes[seam - 1] = '\r';
-    bytes[seam] = '\n';
-  }
+  bytes[(size_t{1} << 20) - 1] = '\r';
+  bytes[size_t{1} << 20] = '\n';
+  for (const size_t before : {1, 2, 3}) bytes.replace((before + 1) * (size_t{1} << 20) - before, 4, ":61:");
   Write(bytes);
   for (const std::string separator : {"", ":61:"}) {
     const literal::PipelineText expected = literal::PipelineTexts(bytes, true, separator);
