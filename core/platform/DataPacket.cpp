@@ -233,6 +233,11 @@ class WideOut {
     for (const char c : text) *at_++ = wide_[static_cast<unsigned char>(c)];
   }
   void Put(char c) { *at_++ = wide_[static_cast<unsigned char>(c)]; }
+  // A piece that the writer has made wide once for the whole packet.
+  void PutWide(std::u16string_view text) {
+    std::memcpy(at_, text.data(), text.size() * sizeof(char16_t));
+    at_ += text.size();
+  }
   void Number(double value) {
     char buffer[64];
     Put(NumberText(value, buffer));
@@ -563,15 +568,40 @@ std::vector<std::string> ValueStarts(const std::vector<std::unique_ptr<TField>>&
 
 constexpr std::string_view kPendingRow = "<ROW RowState=\"4\"";
 
+// The pieces that every row repeats, ready for an output: as they are for
+// the 8-bit outputs, and made wide once for the wide one.
+template <class Out>
+struct RowPieces {
+  explicit RowPieces(std::vector<std::string> narrow) : starts(std::move(narrow)) {}
+  void Start(Out& out, size_t field) const { out.Put(starts[field]); }
+  void Pending(Out& out) const { out.Put(kPendingRow); }
+  std::vector<std::string> starts;
+};
+
+template <>
+struct RowPieces<WideOut> {
+  explicit RowPieces(const std::vector<std::string>& narrow) : pending(AnsiToWide(kPendingRow)) {
+    for (const std::string& start : narrow) starts.push_back(AnsiToWide(start));
+  }
+  void Start(WideOut& out, size_t field) const { out.PutWide(starts[field]); }
+  void Pending(WideOut& out) const { out.PutWide(pending); }
+  std::vector<std::u16string> starts;
+  std::u16string pending;
+};
+
 template <class Out>
 void DataPacketWriter::WriteRows(const TClientDataSet& dataSet, Out& out) {
-  const std::vector<std::string> starts = ValueStarts(dataSet.fields_);
+  const RowPieces<Out> pieces(ValueStarts(dataSet.fields_));
   for (const auto& record : dataSet.records_) {
     out.Row();
-    out.Put(record.pendingInsert ? kPendingRow : "<ROW");
+    if (record.pendingInsert) {
+      pieces.Pending(out);
+    } else {
+      out.Put("<ROW");
+    }
     RowStore::ForEach(record.row, [&](int field, const StoredValue& value) {
       const TFieldDef& def = dataSet.fields_[static_cast<size_t>(field)]->def_;
-      out.Put(starts[static_cast<size_t>(field)]);
+      pieces.Start(out, static_cast<size_t>(field));
       switch (KindOf(def.DataType)) {
         case PacketKind::Text:
           if (value.plain) {

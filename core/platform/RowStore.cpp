@@ -36,23 +36,6 @@ bool IsPlainForPacket(std::string_view text) {
   return true;
 }
 
-StoredValue RowStore::ReadValue(const char*& at) {
-  StoredValue value;
-  const auto kind = static_cast<uint8_t>(*at++);
-  value.kind = static_cast<ValueKind>(kind & ~kPlain);
-  if (value.kind == ValueKind::Text) {
-    value.plain = (kind & kPlain) != 0;
-    const size_t length = ReadCount(at);
-    value.text = std::string_view(at, length);
-    at += length;
-  } else if (value.kind == ValueKind::Integer) {
-    value.integer = Read<int64_t>(at);
-  } else {
-    value.number = Read<double>(at);
-  }
-  return value;
-}
-
 StoredValue RowStore::Find(const char* row, int field) {
   const char* at = row;
   const size_t count = ReadCount(at);

@@ -97,7 +97,22 @@ class RowStore {
     std::memcpy(at, &value, sizeof value);
     at += sizeof value;
   }
-  static StoredValue ReadValue(const char*& at);
+  static StoredValue ReadValue(const char*& at) {
+    StoredValue value;
+    const auto kind = static_cast<uint8_t>(*at++);
+    value.kind = static_cast<ValueKind>(kind & ~kPlain);
+    if (value.kind == ValueKind::Text) {
+      value.plain = (kind & kPlain) != 0;
+      const size_t length = ReadCount(at);
+      value.text = std::string_view(at, length);
+      at += length;
+    } else if (value.kind == ValueKind::Integer) {
+      value.integer = Read<int64_t>(at);
+    } else {
+      value.number = Read<double>(at);
+    }
+    return value;
+  }
   char* Allocate(size_t size);
 
   void Count(int field, const StoredValue& value, bool plain) {

@@ -117,32 +117,27 @@ bool mt94x::TryToInt(std::string_view text, int32_t& value) {
 }
 
 void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_view with) {
-  const size_t first = old.empty() ? std::string::npos : text.find(old);
-  if (first == std::string::npos) return;
+  size_t at = old.empty() ? std::string::npos : text.find(old);
+  if (at == std::string::npos) return;
   if (with.size() > old.size()) {
     text = rtl::ReplaceAll(text, old, with);
     return;
   }
-  // The text only shrinks: what is written never passes what is still to be read.
-  const size_t length = old.size();
-  const size_t last = text.size() - length;
-  size_t write = first;
-  size_t read = first;
-  auto matches = [&](size_t at) {
-    for (size_t k = 0; k < length; ++k)
-      if (text[at + k] != old[k]) return false;
-    return true;
-  };
-  while (read <= last) {
-    if (text[read] == old[0] && matches(read)) {
-      for (const char c : with) text[write++] = c;
-      read += length;
-    } else {
-      text[write++] = text[read++];
-    }
+  // The text only shrinks: each piece between two occurrences moves left,
+  // and what is written never passes what is still to be read.
+  char* const data = text.data();
+  size_t write = at;
+  size_t read = at;
+  while (at != std::string::npos) {
+    std::memmove(data + write, data + read, at - read);
+    write += at - read;
+    std::memcpy(data + write, with.data(), with.size());
+    write += with.size();
+    read = at + old.size();
+    at = text.find(old, read);
   }
-  while (read < text.size()) text[write++] = text[read++];
-  text.resize(write);
+  std::memmove(data + write, data + read, text.size() - read);
+  text.resize(write + text.size() - read);
 }
 
 namespace {
