@@ -41,7 +41,7 @@ StoredValue RowStore::Find(const char* row, int field) {
   const size_t count = ReadCount(at);
   for (size_t k = 0; k < count; ++k) {
     const auto stored = static_cast<int>(ReadCount(at));
-    const StoredValue value = ReadValue(at);
+    const StoredValue value = ReadValue(row, at);
     if (stored == field) return value;
     if (stored > field) break;  // values are in field order
   }

@@ -61,10 +61,21 @@ class RowStore {
  private:
   // A row: the number of values, then for each value its field, its kind
   // (with the plain mark of a text) in one byte, and the value: a text's
-  // length and bytes, or the 8 bytes of an integer or a number. Counts,
-  // fields and lengths take one byte each below 128, more above. Nothing is
-  // aligned.
+  // length and bytes, or the 8 bytes of an integer or a number. A text that
+  // repeats an earlier text of the row (a record's title is often its info
+  // too) is marked so, and holds where that text stands in the row instead.
+  // Counts, fields, lengths and places take one byte each below 128, more
+  // above. Nothing is aligned.
   static constexpr uint8_t kPlain = 0x80;
+  static constexpr uint8_t kRepeat = 0x40;
+  // Texts of a row that a later one may repeat: a few, of some length.
+  static constexpr size_t kRepeatable = 8;
+  static constexpr size_t kRepeatableLength = 8;
+  struct Earlier {
+    std::string_view text;
+    size_t at = 0;  // where its length stands in the row
+    bool plain = false;
+  };
   static void WriteCount(char*& at, size_t value) {
     while (value >= 0x80) {
       *at++ = static_cast<char>((value & 0x7F) | 0x80);
@@ -97,15 +108,17 @@ class RowStore {
     std::memcpy(at, &value, sizeof value);
     at += sizeof value;
   }
-  static StoredValue ReadValue(const char*& at) {
+  static StoredValue ReadValue(const char* row, const char*& at) {
     StoredValue value;
     const auto kind = static_cast<uint8_t>(*at++);
-    value.kind = static_cast<ValueKind>(kind & ~kPlain);
+    value.kind = static_cast<ValueKind>(kind & ~(kPlain | kRepeat));
     if (value.kind == ValueKind::Text) {
       value.plain = (kind & kPlain) != 0;
-      const size_t length = ReadCount(at);
-      value.text = std::string_view(at, length);
-      at += length;
+      const char* text = at;
+      if ((kind & kRepeat) != 0) text = row + ReadCount(at);
+      const size_t length = ReadCount(text);
+      value.text = std::string_view(text, length);
+      if ((kind & kRepeat) == 0) at = text + length;
     } else if (value.kind == ValueKind::Integer) {
       value.integer = Read<int64_t>(at);
     } else {
@@ -130,30 +143,65 @@ class RowStore {
 
 template <class Each>
 const char* RowStore::Pack(Each&& each) {
+  // Both passes take the same texts as repeats: the first of the earlier
+  // texts with the same characters, among the first few long enough.
+  Earlier earlier[kRepeatable];
+  size_t earlierCount = 0;
+  auto repeated = [&](std::string_view text) -> Earlier* {
+    if (text.size() < kRepeatableLength) return nullptr;
+    for (size_t k = 0; k < earlierCount; ++k)
+      if (earlier[k].text.size() == text.size() && std::memcmp(earlier[k].text.data(), text.data(), text.size()) == 0)
+        return &earlier[k];
+    return nullptr;
+  };
+  auto remember = [&](std::string_view text, size_t at, bool plain) {
+    if (text.size() >= kRepeatableLength && earlierCount < kRepeatable) earlier[earlierCount++] = Earlier{text, at, plain};
+  };
+
   size_t count = 0;
   size_t size = 0;
   each([&](int field, const StoredValue& value) {
     ++count;
     size += CountSize(static_cast<size_t>(field)) + 1;
-    size += value.kind == ValueKind::Text ? CountSize(value.text.size()) + value.text.size() : sizeof(int64_t);
+    if (value.kind != ValueKind::Text) {
+      size += sizeof(int64_t);
+    } else if (const Earlier* first = repeated(value.text)) {
+      // Places here leave out the count in front of the row, which takes at
+      // most 10 bytes: the place written may be that much further on.
+      size += CountSize(first->at + 10);
+    } else {
+      const size_t place = size;
+      size += CountSize(value.text.size()) + value.text.size();
+      remember(value.text, place, false);
+    }
   });
   size += CountSize(count);
+  earlierCount = 0;
   char* const row = Allocate(size);
   char* at = row;
   WriteCount(at, count);
-  each([this, &at](int field, const StoredValue& value) {
+  each([&](int field, const StoredValue& value) {
     WriteCount(at, static_cast<size_t>(field));
-    const bool plain = value.kind == ValueKind::Text && IsPlainForPacket(value.text);
-    Count(field, value, plain);
     if (value.kind == ValueKind::Text) {
+      if (const Earlier* first = repeated(value.text)) {
+        Count(field, value, first->plain);
+        *at++ = static_cast<char>(static_cast<uint8_t>(value.kind) | kRepeat | (first->plain ? kPlain : 0));
+        WriteCount(at, first->at);
+        return;
+      }
+      const bool plain = IsPlainForPacket(value.text);
+      Count(field, value, plain);
       *at++ = static_cast<char>(static_cast<uint8_t>(value.kind) | (plain ? kPlain : 0));
+      remember(value.text, static_cast<size_t>(at - row), plain);
       WriteCount(at, value.text.size());
       if (!value.text.empty()) std::memcpy(at, value.text.data(), value.text.size());
       at += value.text.size();
     } else if (value.kind == ValueKind::Integer) {
+      Count(field, value, false);
       *at++ = static_cast<char>(value.kind);
       Write(at, value.integer);
     } else {
+      Count(field, value, false);
       *at++ = static_cast<char>(value.kind);
       Write(at, value.number);
     }
@@ -167,7 +215,7 @@ void RowStore::ForEach(const char* row, Visit&& visit) {
   const size_t count = ReadCount(at);
   for (size_t k = 0; k < count; ++k) {
     const auto field = static_cast<int>(ReadCount(at));
-    visit(field, ReadValue(at));
+    visit(field, ReadValue(row, at));
   }
 }
 
