@@ -140,10 +140,8 @@ void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_vi
   text.resize(write + text.size() - read);
 }
 
-namespace {
-
 // The index of the first of two blanks in a row; the size of text when there are none.
-size_t FirstDoubleBlank(std::string_view text) {
+size_t mt94x::FirstDoubleBlank(std::string_view text) {
   const char* const p = text.data();
   const size_t n = text.size();
   size_t i = 0;
@@ -158,28 +156,6 @@ size_t FirstDoubleBlank(std::string_view text) {
   for (; i + 1 < n; ++i)
     if (p[i] == ' ' && p[i + 1] == ' ') return i;
   return n;
-}
-
-}  // namespace
-
-void mt94x::CollapseBlanks(std::string& text, size_t (*runLength)(size_t blanks)) {
-  // A single blank stays a single blank: only runs of two or more change.
-  const size_t first = FirstDoubleBlank(text);
-  if (first == text.size()) return;
-  char* const begin = text.data();
-  const char* read = begin + first;
-  const char* const end = begin + text.size();
-  char* write = begin + first;
-  while (read != end) {
-    if (*read != ' ') {
-      *write++ = *read++;
-      continue;
-    }
-    const char* const run = read;
-    while (read != end && *read == ' ') ++read;
-    for (size_t k = runLength(static_cast<size_t>(read - run)); k > 0; --k) *write++ = ' ';
-  }
-  text.resize(static_cast<size_t>(write - begin));
 }
 
 DateState mt94x::DateStateOf(std::string_view F, bool balanceDate) {

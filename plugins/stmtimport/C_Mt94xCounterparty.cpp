@@ -238,7 +238,7 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
       const std::string_view W = window(at + 3, 50);
       T.assign(" ");
       T += W.substr(0, W.find(J));
-      if (static_cast<size_t>(std::count_if(T.begin(), T.end(), [](char c) { return c != ' '; })) < 2) {
+      if (mt94x::NonBlanks(T) < 2) {
         std::string& T20 = parse.X;
         T20.assign(" ");
         T20 += W;
@@ -280,7 +280,7 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
     }
     for (const std::string_view code : {"22"sv, "23"sv, "24"sv}) AppendSubfieldPart(E, L, J, marks.Subfield(code));
     if (const size_t at = SubfieldIn(E, J, "32"); at >= 3) E.resize(at - 1);
-    if (!J.empty()) std::replace(E.begin(), E.end(), J[0], ' ');
+    if (!J.empty()) mt94x::ReplaceChar(E, J[0], ' ');
     // Two blanks become one, twice over: a run of k blanks keeps
     // (k + 1) / 2, and then half of that, rounded up.
     mt94x::CollapseBlanks(E, [](size_t k) { return ((k + 1) / 2 + 1) / 2; });
@@ -297,7 +297,7 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
     N.clear();
     for (const std::string_view code : {"32"sv, "33"sv, "62"sv, "63"sv, "64"sv})
       AppendSubfieldPart(N, L, J, marks.Subfield(code));
-    if (!J.empty()) std::replace(N.begin(), N.end(), J[0], ' ');
+    if (!J.empty()) mt94x::ReplaceChar(N, J[0], ' ');
     // Three blanks become one, then two become one: a run of k blanks keeps
     // k / 3 + k % 3, and then half of that, rounded up.
     mt94x::CollapseBlanks(N, [](size_t k) { return (k / 3 + k % 3 + 1) / 2; });

@@ -95,20 +95,10 @@ void TextMarks::AtColon(std::string_view text, size_t i) {
 }
 
 void TextMarks::AtSeparator(std::string_view text, size_t i) {
-  size_t s = 0;
-  switch (text[i]) {
-    case '^':
-      s = 0;
-      break;
-    case '~':
-      s = 1;
-      break;
-    case '<':
-      s = 2;
-      break;
-    default:
-      s = 3;
-  }
+  // '^' 0, '~' 1, '<' 2, '>' 3: from the characters' codes, without tests.
+  static_assert('^' == 0x5E && '~' == 0x7E && '<' == 0x3C && '>' == 0x3E);
+  const auto c = static_cast<unsigned char>(text[i]);
+  const size_t s = c == '^' ? 0 : c == '~' ? 1 : 2 + ((c >> 1) & 1);
   if (!separatorSeen_[s]) {
     separatorSeen_[s] = true;
     subfields_[s].fill(0);
@@ -135,26 +125,36 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
   const size_t n = text.size();
   const bool all = scope == Scope::All;
 
+  auto atPunctuation = [&](size_t i) {
+    if (p[i] == ';') {
+      if (Holds(text, i, "; TYTU")) First(tytu, i);
+      if (Holds(text, i, "; TYT.")) First(tytDot, i);
+      if (Holds(text, i, "; tyt.")) First(tytDotLower, i);
+      return;
+    }
+    if (Holds(text, i, "/PY/")) First(py, i);
+    if (Holds(text, i, "/BI/")) First(bi, i);
+    if (Holds(text, i, "/AB3/")) First(ab3, i);
+    if (Holds(text, i, "/BN/")) First(bn, i);
+    if (Holds(text, i, "/BO/")) First(bo, i);
+  };
   auto at = [&](size_t i) {
     switch (p[i]) {
       case ':':
         AtColon(text, i);
         break;
       case ';':
-        if (Holds(text, i, "; TYTU")) First(tytu, i);
-        if (Holds(text, i, "; TYT.")) First(tytDot, i);
-        if (Holds(text, i, "; tyt.")) First(tytDotLower, i);
-        break;
       case '/':
-        if (Holds(text, i, "/PY/")) First(py, i);
-        if (Holds(text, i, "/BI/")) First(bi, i);
-        if (Holds(text, i, "/AB3/")) First(ab3, i);
-        if (Holds(text, i, "/BN/")) First(bn, i);
-        if (Holds(text, i, "/BO/")) First(bo, i);
+        atPunctuation(i);
         break;
       default:
         AtSeparator(text, i);
     }
+  };
+  // Each kind of character in a block in turn: a marker's first place is
+  // the first of its own kind, and no branch guesses which kind comes next.
+  auto each = [](unsigned mask, size_t base, auto&& visit) {
+    for (; mask != 0; mask &= mask - 1) visit(base + static_cast<size_t>(__builtin_ctz(mask)));
   };
 
   size_t i = 0;
@@ -162,13 +162,15 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
 #if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    __m128i hits = _mm_cmpeq_epi8(v, _mm_set1_epi8(':'));
+    each(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')))), i,
+         [&](size_t k) { AtColon(text, k); });
     if (all) {
       const __m128i punctuation = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')), _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
       const __m128i separators = _mm_or_si128(
           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('^')), _mm_cmpeq_epi8(v, _mm_set1_epi8('~'))),
           _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('<')), _mm_cmpeq_epi8(v, _mm_set1_epi8('>'))));
-      hits = _mm_or_si128(hits, _mm_or_si128(punctuation, separators));
+      each(static_cast<unsigned>(_mm_movemask_epi8(punctuation)), i, atPunctuation);
+      each(static_cast<unsigned>(_mm_movemask_epi8(separators)), i, [&](size_t k) { AtSeparator(text, k); });
       if (!typeCodeHint && i + 17 <= n) {
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('C')), _mm_cmpeq_epi8(v, _mm_set1_epi8('D')));
@@ -177,8 +179,6 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
         hinted = i + 16;
       }
     }
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1)
-      at(i + static_cast<size_t>(__builtin_ctz(mask)));
   }
 #endif
   // The rest one at a time; the type-code hint from where the blocks left it.

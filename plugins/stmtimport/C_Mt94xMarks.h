@@ -73,19 +73,21 @@ struct TextMarks {
  private:
   // Where each code of Subfield is kept: 20 to 24 at 0 to 4, 31 to 33 at 5
   // to 7, 38 at 8, 62 to 64 at 9 to 11; -1 for any other pair of characters.
+  // A table rather than tests: the codes of a text follow no pattern that
+  // a branch predictor could learn.
+  static constexpr std::array<std::array<int8_t, 10>, 10> kCodeSlots = [] {
+    std::array<std::array<int8_t, 10>, 10> slots{};
+    for (auto& row : slots) row.fill(-1);
+    for (int u = 0; u <= 4; ++u) slots[2][static_cast<size_t>(u)] = static_cast<int8_t>(u);
+    for (int u = 1; u <= 3; ++u) slots[3][static_cast<size_t>(u)] = static_cast<int8_t>(4 + u);
+    slots[3][8] = 8;
+    for (int u = 2; u <= 4; ++u) slots[6][static_cast<size_t>(u)] = static_cast<int8_t>(7 + u);
+    return slots;
+  }();
   static constexpr int CodeSlot(char tens, char units) {
-    if (units < '0' || units > '9') return -1;
-    const int u = units - '0';
-    switch (tens) {
-      case '2':
-        return u <= 4 ? u : -1;
-      case '3':
-        return u >= 1 && u <= 3 ? 4 + u : (u == 8 ? 8 : -1);
-      case '6':
-        return u >= 2 && u <= 4 ? 7 + u : -1;
-      default:
-        return -1;
-    }
+    const auto t = static_cast<unsigned>(static_cast<unsigned char>(tens)) - '0';
+    const auto u = static_cast<unsigned>(static_cast<unsigned char>(units)) - '0';
+    return t > 9 || u > 9 ? -1 : kCodeSlots[t][u];
   }
   void AtColon(std::string_view text, size_t i);
   void AtSeparator(std::string_view text, size_t i);

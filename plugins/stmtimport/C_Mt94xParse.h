@@ -84,13 +84,48 @@ inline void RemoveChars(std::string& text, std::string_view chars) {
   text.resize(static_cast<size_t>(write - begin));
 }
 
+// Every from replaced by to, in place; without a branch for each character,
+// whose outcome no predictor guesses in a text of words.
+inline void ReplaceChar(std::string& text, char from, char to) {
+  for (char& c : text) c = c == from ? to : c;
+}
+
+// The characters of text other than blanks, counted the same way.
+inline size_t NonBlanks(std::string_view text) {
+  size_t count = 0;
+  for (const char c : text) count += c != ' ' ? 1 : 0;
+  return count;
+}
+
 // Every occurrence of old replaced by with, from the left, in place: what
 // ReplaceAll gives, for the short texts that the steps build.
 void ReplaceShort(std::string& text, std::string_view old, std::string_view with);
+// The index of the first of two blanks in a row; the size of text when there are none.
+size_t FirstDoubleBlank(std::string_view text);
+
 // Each run of blanks in text replaced by runLength(its length) blanks, in
 // place: what replacing runs of blanks one pass after another gives, in one
 // pass (a run is all that such a replacement sees). runLength(1) must be 1.
-void CollapseBlanks(std::string& text, size_t (*runLength)(size_t blanks));
+template <class RunLength>
+void CollapseBlanks(std::string& text, RunLength runLength) {
+  // A single blank stays a single blank: only runs of two or more change.
+  const size_t first = FirstDoubleBlank(text);
+  if (first == text.size()) return;
+  char* const begin = text.data();
+  const char* read = begin + first;
+  const char* const end = begin + text.size();
+  char* write = begin + first;
+  while (read != end) {
+    if (*read != ' ') {
+      *write++ = *read++;
+      continue;
+    }
+    const char* const run = read;
+    while (read != end && *read == ' ') ++read;
+    for (size_t k = runLength(static_cast<size_t>(read - run)); k > 0; --k) *write++ = ' ';
+  }
+  text.resize(static_cast<size_t>(write - begin));
+}
 
 // A decimal integer as rtl::StrToInt reads it (and with its error), quicker
 // for the plain digits that dates and identifiers are made of.
