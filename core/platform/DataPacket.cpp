@@ -235,7 +235,7 @@ class WideOut {
   void Put(char c) { *at_++ = wide_[static_cast<unsigned char>(c)]; }
   // A piece that the writer has made wide once for the whole packet.
   void PutWide(std::u16string_view text) {
-    std::memcpy(at_, text.data(), text.size() * sizeof(char16_t));
+    CopyBytes(at_, text.data(), text.size() * sizeof(char16_t));
     at_ += text.size();
   }
   void Number(double value) {

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Memory.h"
+
 namespace rtl {
 
 // What a stored value is: null, a text (string, memo and blob fields), an
@@ -194,7 +196,7 @@ const char* RowStore::Pack(Each&& each) {
       *at++ = static_cast<char>(static_cast<uint8_t>(value.kind) | (plain ? kPlain : 0));
       remember(value.text, static_cast<size_t>(at - row), plain);
       WriteCount(at, value.text.size());
-      if (!value.text.empty()) std::memcpy(at, value.text.data(), value.text.size());
+      CopyBytes(at, value.text.data(), value.text.size());
       at += value.text.size();
     } else if (value.kind == ValueKind::Integer) {
       Count(field, value, false);

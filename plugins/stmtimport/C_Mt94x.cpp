@@ -8,6 +8,7 @@
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
 #include "platform/Exceptions.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 #include "stmtimport/C_Mt94xParse.h"
 
@@ -429,9 +430,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   // 1. The record text, with its separator back in front, from code page 852
   // (ConvertCodePage from "lat" to "win", one table for both steps).
   std::string& L0 = parse.original;
-  L0.assign(RecordSeparator);
-  L0 += Line;
-  ConvertLatToWin(L0);
+  RecordTextFrom852(RecordSeparator, Line, L0);
   // Step 7 removes the text's "(x)" markers unless only a value date is
   // found: the text without them is made now and scanned once. The first
   // steps read the tags of the text as it is, which are the same unless a
@@ -557,7 +556,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   return true;
 }
 
-void TMT940::ConvertLatToWin(std::string& text) {
+void TMT940::RecordTextFrom852(std::string_view separator, std::string_view line, std::string& text) {
   if (latToWin_.empty()) {
     std::string table(256, '\0');
     for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = static_cast<char>(b);
@@ -565,17 +564,24 @@ void TMT940::ConvertLatToWin(std::string& text) {
     MazToWin(table);
     latToWin_ = std::move(table);
   }
-  char* p = text.data();
-  char* const end = p + text.size();
+  auto convert = [this](char c) { return latToWin_[static_cast<unsigned char>(c)]; };
+  text.resize(separator.size() + line.size());
+  char* out = text.data();
+  for (const char c : separator) *out++ = convert(c);
+  const char* in = line.data();
+  const char* const end = in + line.size();
 #if defined(__SSE2__)
-  // Most of a statement is ASCII, which both code pages share.
-  for (; end - p >= 16; p += 16) {
-    if (_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) == 0) continue;
-    for (int k = 0; k < 16; ++k) p[k] = latToWin_[static_cast<unsigned char>(p[k])];
+  // Most of a statement is ASCII, which both code pages share: copied 16
+  // characters at a time, and converted one by one only where a block holds
+  // another one.
+  for (; end - in >= 16; in += 16, out += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+    if (_mm_movemask_epi8(block) != 0)
+      for (int k = 0; k < 16; ++k) out[k] = convert(in[k]);
   }
 #endif
-  for (; p != end; ++p)
-    if (static_cast<unsigned char>(*p) >= 0x80) *p = latToWin_[static_cast<unsigned char>(*p)];
+  for (; in != end; ++in, ++out) *out = convert(*in);
 }
 
 const std::string& TMT940::Remarks() {

@@ -75,8 +75,9 @@ class TMT940 : public TDLLBankImportExportPersist {
   const std::string* ClosingBalanceWindow(std::string_view WholeText);
   // The date of that window, read once for each window.
   rtl::TDateTime ClosingBalanceDate();
-  // Step 1's conversion from code page 852 to 1250, in place.
-  void ConvertLatToWin(std::string& text);
+  // Step 1's record text: the separator and the line, from code page 852
+  // to 1250, into text.
+  void RecordTextFrom852(std::string_view separator, std::string_view line, std::string& text);
   // The remarks of a record: the statement number without its "(x)" markers.
   const std::string& Remarks();
 
