@@ -129,6 +129,14 @@ class RowStore {
     return value;
   }
   char* Allocate(size_t size);
+  // The end of the last row allocated, which took used of its size bytes,
+  // back to the free room.
+  void GiveBack(const char* row, size_t size, size_t used) {
+    if (row + size == free_) {
+      free_ -= size - used;
+      left_ += size - used;
+    }
+  }
 
   void Count(int field, const StoredValue& value, bool plain) {
     const auto index = static_cast<size_t>(field);
@@ -160,25 +168,15 @@ const char* RowStore::Pack(Each&& each) {
     if (text.size() >= kRepeatableLength && earlierCount < kRepeatable) earlier[earlierCount++] = Earlier{text, at, plain};
   };
 
+  // The room the row takes when no text repeats: no less than it needs.
   size_t count = 0;
   size_t size = 0;
   each([&](int field, const StoredValue& value) {
     ++count;
     size += CountSize(static_cast<size_t>(field)) + 1;
-    if (value.kind != ValueKind::Text) {
-      size += sizeof(int64_t);
-    } else if (const Earlier* first = repeated(value.text)) {
-      // Places here leave out the count in front of the row, which takes at
-      // most 10 bytes: the place written may be that much further on.
-      size += CountSize(first->at + 10);
-    } else {
-      const size_t place = size;
-      size += CountSize(value.text.size()) + value.text.size();
-      remember(value.text, place, false);
-    }
+    size += value.kind == ValueKind::Text ? CountSize(value.text.size()) + value.text.size() : sizeof(int64_t);
   });
   size += CountSize(count);
-  earlierCount = 0;
   char* const row = Allocate(size);
   char* at = row;
   WriteCount(at, count);
@@ -208,6 +206,7 @@ const char* RowStore::Pack(Each&& each) {
       Write(at, value.number);
     }
   });
+  GiveBack(row, size, static_cast<size_t>(at - row));
   return row;
 }
 
