@@ -634,7 +634,15 @@ TClientDataSet::EditValue& TClientDataSet::WriteValue(int field) {
 void TClientDataSet::WriteText(int field, std::string_view text) {
   EditValue& value = WriteValue(field);
   value.kind = ValueKind::Text;
-  value.text.assign(text);
+  // Cleared and appended, which is quicker, unless the new text is a view of
+  // the old one (AsStringView hands such views out).
+  const char* const old = value.text.data();
+  if (text.data() >= old && text.data() <= old + value.text.size()) {
+    value.text.assign(text);
+    return;
+  }
+  value.text.clear();
+  value.text.append(text);
 }
 
 void TClientDataSet::WriteInteger(int field, int64_t integer) {

@@ -140,7 +140,8 @@ class RowStore {
 
   void Count(int field, const StoredValue& value, bool plain) {
     const auto index = static_cast<size_t>(field);
-    if (index >= contents_.valuesOfField.size()) contents_.valuesOfField.resize(index + 1);
+    if (index >= contents_.valuesOfField.size()) [[unlikely]]
+      contents_.valuesOfField.resize(index + 1);
     ++contents_.valuesOfField[index];
     if (value.kind == ValueKind::Text) (plain ? contents_.plainTextBytes : contents_.escapedTextBytes) += value.text.size();
   }
