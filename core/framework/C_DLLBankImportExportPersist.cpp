@@ -95,8 +95,9 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
     // pass, and the record texts are read from it.
     bool markLineFeeds = false;
     if constexpr (kNewer) markLineFeeds = this->MarkLineFeeds == 1;
+    rtl::WideString memory;
     {
-      const TImportText text(FileName, markLineFeeds, RecordSeparator);
+      TImportText text(FileName, markLineFeeds, RecordSeparator);
       module.CdsImportExport.CreateDataSet();
       // The whole text is the same for every record: the newer variant hands
       // it to all of them.
@@ -117,8 +118,10 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
         if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {i, count}));
         start = end + 2;
       }
+      // The text is read: its memory goes on to hold the packet.
+      memory = text.TakeMemory();
     }
-    XMLData = GetDataSetXMLWide(module.CdsImportExport);
+    XMLData = GetDataSetXMLWide(module.CdsImportExport, std::move(memory));
   } catch (...) {
     Errors = rtl::AnsiToWide(errors);
     throw;

@@ -41,12 +41,10 @@ class ImportTextBuilder {
     if (text_.capacity_ - text_.size_ >= extra) return;
     size_t capacity = text_.capacity_ + text_.capacity_ / 2;
     if (capacity < text_.size_ + extra) capacity = text_.size_ + extra;
-    // realloc moves large blocks by remapping their pages, without copying.
-    auto* data = static_cast<char*>(std::realloc(text_.data_, capacity));
-    if (data == nullptr) throw std::bad_alloc();
-    text_.data_ = data;
-    text_.capacity_ = capacity;
-    prepared_ = std::min(prepared_, capacity);
+    const char* const before = text_.data_;
+    text_.Grow(capacity);
+    // Text moved to new memory was written there: its pages are backed.
+    prepared_ = text_.data_ == before ? std::min(prepared_, text_.capacity_) : text_.size_;
   }
 
   // The pages ahead of the text, a few megabytes at a time, backed before
@@ -291,11 +289,51 @@ TImportText::TImportText(std::string_view fileName, bool markLineFeeds, std::str
         [&builder](std::string_view piece) { builder.Feed(piece); });
     builder.Finish();
   } catch (...) {
-    std::free(data_);
+    if (block_.empty()) std::free(data_);
     throw;
   }
 }
 
-TImportText::~TImportText() { std::free(data_); }
+TImportText::~TImportText() {
+  if (block_.empty()) std::free(data_);
+}
+
+void TImportText::Grow(size_t capacity) {
+  const size_t units = capacity / 2 + 1;
+  if (data_ == nullptr || !block_.empty()) {
+    if (units <= rtl::WideString::kMaxLength) {
+      // A system string's units cannot be counted on to stay when it grows:
+      // the text is copied. The first size is the file's, with room for
+      // the line ends to grow, so that it is seldom outgrown.
+      rtl::WideString bigger = rtl::WideString::OfLength(units);
+      auto* data = reinterpret_cast<char*>(bigger.Data());
+      if (size_ > 0) std::memcpy(data, data_, size_);
+      block_ = std::move(bigger);
+      data_ = data;
+      capacity_ = units * 2;
+      return;
+    }
+    auto* data = static_cast<char*>(std::malloc(capacity));
+    if (data == nullptr) throw std::bad_alloc();
+    if (size_ > 0) std::memcpy(data, data_, size_);
+    block_.clear();
+    data_ = data;
+    capacity_ = capacity;
+    return;
+  }
+  // Plain memory: realloc moves large blocks by remapping their pages,
+  // without copying.
+  auto* data = static_cast<char*>(std::realloc(data_, capacity));
+  if (data == nullptr) throw std::bad_alloc();
+  data_ = data;
+  capacity_ = capacity;
+}
+
+rtl::WideString TImportText::TakeMemory() {
+  if (block_.empty()) std::free(data_);
+  data_ = nullptr;
+  size_ = capacity_ = count_ = 0;
+  return std::move(block_);
+}
 
 }  // namespace bank

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/WideString.h"
+
 namespace bank {
 
 class TImportText {
@@ -32,9 +34,21 @@ class TImportText {
   // The number of record texts.
   size_t Count() const { return count_; }
 
+  // The text's memory, as a system string for the import's next large
+  // string, its packet, to be made in (empty when the text is too long for
+  // one): pages that the text has in use serve the packet, which then needs
+  // fewer fresh ones. The text is empty afterwards.
+  rtl::WideString TakeMemory();
+
  private:
   friend class ImportTextBuilder;
 
+  // Room for capacity bytes, the text kept.
+  void Grow(size_t capacity);
+
+  // The text's memory: a system string while the text fits in one, so that
+  // TakeMemory can hand it on; plain memory, owned, beyond that.
+  rtl::WideString block_;
   char* data_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;

@@ -26,6 +26,8 @@ void ApplyDataSetXML(rtl::TClientDataSet& dataSet, std::string_view xml);
 std::string GetDataSetXML(rtl::TClientDataSet& dataSet);
 // GetDataSetXML turned into a wide string in the system code page, made
 // without the 8-bit packet: an import's packet can be as large as its file.
-rtl::WideString GetDataSetXMLWide(rtl::TClientDataSet& dataSet);
+// memory: a string whose memory the packet may be made in (what it holds is
+// lost).
+rtl::WideString GetDataSetXMLWide(rtl::TClientDataSet& dataSet, rtl::WideString memory = {});
 
 }  // namespace bank

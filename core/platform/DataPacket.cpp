@@ -683,7 +683,7 @@ std::string WriteDataPacket(TClientDataSet& dataSet) {
   return text;
 }
 
-WideString WriteDataPacketWide(TClientDataSet& dataSet) {
+WideString WriteDataPacketWide(TClientDataSet& dataSet, WideString memory) {
   dataSet.CheckBrowseMode();
   // Counted first, so that the system string is made once at its size.
   // Made at a size that the packet cannot exceed, written once, and cut to
@@ -691,7 +691,8 @@ WideString WriteDataPacketWide(TClientDataSet& dataSet) {
   CountOut head;
   DataPacketWriter::WriteHead(dataSet, head);
   const size_t bound = head.Size() + DataPacketWriter::RowsBound(dataSet) + DataPacketWriter::kTail.size();
-  WideString text = WideString::OfLength(bound);
+  WideString text = std::move(memory);
+  text.Resize(bound);
   WideOut out(text.Data(), bound);
   DataPacketWriter::Write(dataSet, out);
   text.Truncate(out.Written());

@@ -6,12 +6,9 @@
 namespace rtl {
 namespace {
 
-// What a system string holds at most: its byte length is a 32-bit number.
-constexpr size_t kMaxUnits = 0x7FFFFFF0u / 2;
-
 BSTR Allocate(const char16_t* chars, size_t length) {
   if (length == 0) return nullptr;
-  BSTR value = length <= kMaxUnits ? SysAllocStringLen(chars, static_cast<uint32_t>(length)) : nullptr;
+  BSTR value = length <= WideString::kMaxLength ? SysAllocStringLen(chars, static_cast<uint32_t>(length)) : nullptr;
   if (value == nullptr) throw std::bad_alloc();
   return value;
 }
@@ -27,6 +24,15 @@ void WideString::Truncate(size_t length) {
     return;
   }
   if (SysReAllocStringLen(&value_, value_, static_cast<uint32_t>(length)) == 0) throw std::bad_alloc();
+}
+
+void WideString::Resize(size_t length) {
+  if (length == 0 || value_ == nullptr) {
+    *this = OfLength(length);
+    return;
+  }
+  if (length > kMaxLength || SysReAllocStringLen(&value_, nullptr, static_cast<uint32_t>(length)) == 0)
+    throw std::bad_alloc();
 }
 
 WideString WideString::OfLength(size_t length) {

@@ -14,6 +14,9 @@ namespace rtl {
 
 class WideString {
  public:
+  // The most units a system string holds: its byte length is a 32-bit number.
+  static constexpr size_t kMaxLength = 0x7FFFFFF0u / 2;
+
   WideString() = default;
   // A copy of the text. Raises std::bad_alloc when the allocator has no
   // memory, or when the text is longer than a system string can hold.
@@ -40,6 +43,10 @@ class WideString {
   // Keeps the first length units, length not above size(); the units need
   // not be moved to do it.
   void Truncate(size_t length);
+  // Makes this a string of length units, whatever they hold: the units it
+  // had are not kept. The allocator resizes the string's memory where it can,
+  // so memory that is in use already serves again rather than fresh memory.
+  void Resize(size_t length);
 
   // Hands the system string over (null for the empty string); this variable is empty afterwards.
   BSTR Release() noexcept {

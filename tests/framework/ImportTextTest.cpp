@@ -141,4 +141,17 @@ TEST_F(ImportText, LargeFilesAcrossTheirReadingPieces) {
   }
 }
 
+// The text's memory goes on as a system string at least as large as the
+// text, and the text is empty then.
+TEST_F(ImportText, ItsMemoryIsHandedOnAsASystemString) {
+  Write("line one\r\nline two\r\n");
+  bank::TImportText text(file_, true, "");
+  const size_t size = text.Text().size();
+  ASSERT_GT(size, 0u);
+  const rtl::WideString memory = text.TakeMemory();
+  EXPECT_GE(memory.size() * 2, size);
+  EXPECT_TRUE(text.Text().empty());
+  EXPECT_EQ(text.Count(), 0u);
+}
+
 }  // namespace

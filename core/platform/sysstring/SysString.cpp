@@ -49,10 +49,11 @@ BSTR Allocate(const char16_t* chars, uint32_t len) {
 BSTR SysAllocStringLen(const char16_t* chars, uint32_t len) { return Allocate(chars, len); }
 
 int SysReAllocStringLen(BSTR* str, const char16_t* chars, uint32_t len) {
-  if (str == nullptr) return 0;
-  // The string's own beginning, shorter: the block keeps its first units and
-  // gives the rest back, without copying those it keeps.
-  if (*str != nullptr && chars == *str && len > 0 && len <= SysStringLen(*str)) {
+  if (str == nullptr || len > kMaxUnits) return 0;
+  // No units to copy, or the string's own beginning, shorter: the block is
+  // resized where it stands, keeping the memory it has (a large block keeps
+  // its pages, and those it gains come after them), and nothing is copied.
+  if (*str != nullptr && len > 0 && (chars == nullptr || (chars == *str && len <= SysStringLen(*str)))) {
     auto* block = static_cast<unsigned char*>(
         std::realloc(reinterpret_cast<unsigned char*>(*str) - sizeof(uint32_t),
                      sizeof(uint32_t) + (size_t{len} + 1) * sizeof(char16_t)));
