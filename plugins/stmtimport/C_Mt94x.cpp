@@ -141,6 +141,26 @@ void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_vi
   text.resize(write + text.size() - read);
 }
 
+void mt94x::ReplaceChar(std::string& text, char from, char to) {
+  char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i fromBytes = _mm_set1_epi8(from);
+  const __m128i toBytes = _mm_set1_epi8(to);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hits = _mm_cmpeq_epi8(v, fromBytes);
+    if (_mm_movemask_epi8(hits) != 0)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i),
+                       _mm_or_si128(_mm_andnot_si128(hits, v), _mm_and_si128(hits, toBytes)));
+  }
+#endif
+  // Without a branch for each character, whose outcome no predictor guesses
+  // in a text of words.
+  for (; i < n; ++i) p[i] = p[i] == from ? to : p[i];
+}
+
 // The index of the first of two blanks in a row; the size of text when there are none.
 size_t mt94x::FirstDoubleBlank(std::string_view text) {
   const char* const p = text.data();

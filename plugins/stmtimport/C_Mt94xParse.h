@@ -84,11 +84,8 @@ inline void RemoveChars(std::string& text, std::string_view chars) {
   text.resize(static_cast<size_t>(write - begin));
 }
 
-// Every from replaced by to, in place; without a branch for each character,
-// whose outcome no predictor guesses in a text of words.
-inline void ReplaceChar(std::string& text, char from, char to) {
-  for (char& c : text) c = c == from ? to : c;
-}
+// Every from replaced by to, in place.
+void ReplaceChar(std::string& text, char from, char to);
 
 // The characters of text other than blanks, counted the same way.
 inline size_t NonBlanks(std::string_view text) {
@@ -105,26 +102,26 @@ size_t FirstDoubleBlank(std::string_view text);
 
 // Each run of blanks in text replaced by runLength(its length) blanks, in
 // place: what replacing runs of blanks one pass after another gives, in one
-// pass (a run is all that such a replacement sees). runLength(1) must be 1.
+// pass (a run is all that such a replacement sees). runLength(1) must be 1,
+// and no run may grow.
 template <class RunLength>
 void CollapseBlanks(std::string& text, RunLength runLength) {
-  // A single blank stays a single blank: only runs of two or more change.
-  const size_t first = FirstDoubleBlank(text);
-  if (first == text.size()) return;
-  char* const begin = text.data();
-  const char* read = begin + first;
-  const char* const end = begin + text.size();
-  char* write = begin + first;
-  while (read != end) {
-    if (*read != ' ') {
-      *write++ = *read++;
-      continue;
-    }
-    const char* const run = read;
-    while (read != end && *read == ' ') ++read;
-    for (size_t k = runLength(static_cast<size_t>(read - run)); k > 0; --k) *write++ = ' ';
+  // A single blank stays a single blank: only runs of two or more change,
+  // and the text between two such runs moves left in one piece.
+  const size_t n = text.size();
+  size_t read = FirstDoubleBlank(text);
+  if (read == n) return;
+  char* const data = text.data();
+  size_t write = read;
+  while (read < n) {
+    size_t end = read + 2;
+    while (end < n && data[end] == ' ') ++end;
+    for (size_t k = runLength(end - read); k > 0; --k) data[write++] = ' ';
+    read = end + FirstDoubleBlank(std::string_view(data + end, n - end));
+    std::memmove(data + write, data + end, read - end);
+    write += read - end;
   }
-  text.resize(static_cast<size_t>(write - begin));
+  text.resize(write);
 }
 
 // A decimal integer as rtl::StrToInt reads it (and with its error), quicker
