@@ -131,14 +131,35 @@ void AnsiToWideInto(std::string_view text, char16_t* out) {
   const char* in = text.data();
   const char* const end = in + text.size();
 #if defined(__SSE2__)
-  for (; end - in >= 16; in += 16, out += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  auto block = [](const char* from, char16_t* to) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     if (_mm_movemask_epi8(bytes) != 0) {
-      for (int k = 0; k < 16; ++k) out[k] = AnsiCharToWide(static_cast<unsigned char>(in[k]));
-      continue;
+      for (int k = 0; k < 16; ++k) to[k] = AnsiCharToWide(static_cast<unsigned char>(from[k]));
+      return;
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+  };
+  auto half = [](const char* from, char16_t* to) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    if ((_mm_movemask_epi8(bytes) & 0xFF) != 0) {
+      for (int k = 0; k < 8; ++k) to[k] = AnsiCharToWide(static_cast<unsigned char>(from[k]));
+      return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+  };
+  // The last characters in a block that overlaps the one before (they are
+  // written twice, the same both times), a short text in two halves.
+  const size_t n = text.size();
+  if (n >= 16) {
+    for (; end - in >= 16; in += 16, out += 16) block(in, out);
+    if (in != end) block(end - 16, out - (16 - (end - in)));
+    return;
+  }
+  if (n >= 8) {
+    half(in, out);
+    half(end - 8, out + (n - 8));
+    return;
   }
 #endif
   for (; in != end; ++in, ++out) *out = AnsiCharToWide(static_cast<unsigned char>(*in));

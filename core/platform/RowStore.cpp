@@ -15,15 +15,23 @@ bool IsPlainForPacket(std::string_view text) {
   const size_t n = text.size();
   size_t i = 0;
 #if defined(__SSE2__)
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+  auto plain = [](__m128i v) {
     const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(31)), _mm_set1_epi8(31));
     const __m128i markup = _mm_or_si128(
         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
-    if (_mm_movemask_epi8(_mm_or_si128(control, markup)) != 0) return false;
+    return _mm_movemask_epi8(_mm_or_si128(control, markup)) == 0;
+  };
+  auto load8 = [](const char* at) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(at)); };
+  // The last characters in a block that overlaps the one before, and a
+  // short text in two halves that may overlap: no character one at a time.
+  if (n >= 16) {
+    for (; i + 16 <= n; i += 16)
+      if (!plain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)))) return false;
+    return i == n || plain(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)));
   }
+  if (n >= 8) return plain(_mm_unpacklo_epi64(load8(p), load8(p + n - 8)));
 #endif
   static constexpr std::array<bool, 256> kEscaped = [] {
     std::array<bool, 256> escaped{};

@@ -594,11 +594,17 @@ void TMT940::RecordTextFrom852(std::string_view separator, std::string_view line
   // Most of a statement is ASCII, which both code pages share: copied 16
   // characters at a time, and converted one by one only where a block holds
   // another one.
-  for (; end - in >= 16; in += 16, out += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
-    if (_mm_movemask_epi8(block) != 0)
-      for (int k = 0; k < 16; ++k) out[k] = convert(in[k]);
+  auto block = [&convert](const char* from, char* to) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), bytes);
+    if (_mm_movemask_epi8(bytes) != 0)
+      for (int k = 0; k < 16; ++k) to[k] = convert(from[k]);
+  };
+  if (line.size() >= 16) {
+    for (; end - in >= 16; in += 16, out += 16) block(in, out);
+    // The last characters in a block that overlaps the one before.
+    if (in != end) block(end - 16, out - (16 - (end - in)));
+    return;
   }
 #endif
   for (; in != end; ++in, ++out) *out = convert(*in);

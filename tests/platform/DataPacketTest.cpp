@@ -169,6 +169,45 @@ TEST_F(DataPacketTest, EveryByteOfAStringRoundTripsExceptWhatTheNulCutRemoves) {
   EXPECT_EQ(copy.FieldByName("memo").DataType(), TFieldType::ftMemo);
 }
 
+// Texts are looked through 16 or 8 characters at a time for what a packet
+// escapes: one such character anywhere in a text of any length is escaped.
+TEST_F(DataPacketTest, ACharacterToEscapeIsFoundInATextOfAnyLength) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("tekst", TFieldType::ftString, 100);
+  ds.CreateDataSet();
+  std::vector<std::string> texts;
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char c : {'&', '<', '>', '"', '\'', '\x01', '\x1F', 'z'}) {
+        std::string text(length, 'a');
+        text[at] = c;
+        texts.push_back(text);
+        ds.Append();
+        ds.FieldByName("tekst").SetAsString(text);
+        ds.Post();
+      }
+    }
+  }
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_TRUE(rtl::WriteDataPacketWide(ds).View() == rtl::AnsiToWide(packet));
+  auto count = [&packet](std::string_view what) {
+    size_t n = 0;
+    for (size_t at = packet.find(what); at != std::string::npos; at = packet.find(what, at + 1)) ++n;
+    return n;
+  };
+  const size_t each = texts.size() / 8;  // texts with each character
+  for (const std::string_view escaped : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#1;", "&#31;"})
+    EXPECT_EQ(count(escaped), each) << escaped;
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, packet);
+  ASSERT_EQ(copy.RecordCount(), static_cast<int>(texts.size()));
+  copy.First();
+  for (const std::string& text : texts) {
+    EXPECT_EQ(copy.FieldByName("tekst").AsString(), text);
+    copy.Next();
+  }
+}
+
 TEST_F(DataPacketTest, EveryTypeIsWrittenUnderItsPublishedNameAndReadBack) {
   const struct {
     std::string_view field;  // as read and as written again
