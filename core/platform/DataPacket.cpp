@@ -6,14 +6,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <pugixml.hpp>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -193,10 +194,10 @@ class CountOut {
     char buffer[64];
     size_ += NumberText(value, buffer).size();
   }
-  size_t Size() const { return size_; }
+  uint64_t Size() const { return size_; }
 
  private:
-  size_t size_ = 0;
+  uint64_t size_ = 0;  // more than a 32-bit size_t holds, for a packet too large to make
 };
 
 class NarrowOut {
@@ -493,7 +494,7 @@ class DataPacketWriter {
   static void WriteRows(const TClientDataSet& dataSet, Out& out);
   static constexpr std::string_view kTail = "</ROWDATA></DATAPACKET>";
   // No fewer characters than the rows of the data set take in its packet.
-  static size_t RowsBound(const TClientDataSet& dataSet);
+  static uint64_t RowsBound(const TClientDataSet& dataSet);
   // What the 8-bit packet of the data set is likely to take.
   static size_t Estimate(const TClientDataSet& dataSet) {
     return 256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24);
@@ -637,7 +638,7 @@ void DataPacketWriter::WriteRows(const TClientDataSet& dataSet, Out& out) {
   }
 }
 
-size_t DataPacketWriter::RowsBound(const TClientDataSet& dataSet) {
+uint64_t DataPacketWriter::RowsBound(const TClientDataSet& dataSet) {
   const RowStore::Contents& contents = dataSet.rows_.Counted();
   const std::vector<std::string> starts = ValueStarts(dataSet.fields_);
   // The rows' own marks, and the texts: as they are, or each byte as an
@@ -671,7 +672,7 @@ size_t DataPacketWriter::RowsBound(const TClientDataSet& dataSet) {
     }
     bound += contents.valuesOfField[field] * (starts[field].size() + 1 + longest);
   }
-  return static_cast<size_t>(bound);
+  return bound;
 }
 
 std::string WriteDataPacket(TClientDataSet& dataSet) {
@@ -690,10 +691,18 @@ WideString WriteDataPacketWide(TClientDataSet& dataSet, WideString memory) {
   // what it took: the rows are not gone through twice.
   CountOut head;
   DataPacketWriter::WriteHead(dataSet, head);
-  const size_t bound = head.Size() + DataPacketWriter::RowsBound(dataSet) + DataPacketWriter::kTail.size();
+  uint64_t bound = head.Size() + DataPacketWriter::RowsBound(dataSet) + DataPacketWriter::kTail.size();
+  if (bound > WideString::kMaxLength) {
+    // A bound above what a system string holds; the packet itself may fit:
+    // it is counted exactly.
+    CountOut all;
+    DataPacketWriter::Write(dataSet, all);
+    bound = all.Size();
+    if (bound > WideString::kMaxLength) throw std::bad_alloc();
+  }
   WideString text = std::move(memory);
-  text.Resize(bound);
-  WideOut out(text.Data(), bound);
+  text.Resize(static_cast<size_t>(bound));
+  WideOut out(text.Data(), static_cast<size_t>(bound));
   DataPacketWriter::Write(dataSet, out);
   text.Truncate(out.Written());
   return text;

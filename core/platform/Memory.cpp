@@ -1,7 +1,9 @@
 #include "platform/Memory.h"
 
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 

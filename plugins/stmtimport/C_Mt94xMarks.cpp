@@ -151,15 +151,14 @@ void TextMarks::Scan(std::string_view text, Scope scope) {
         AtSeparator(text, i);
     }
   };
+  size_t i = 0;
+  size_t hinted = 0;  // pairs of characters that begin before this index are looked at
+#if defined(__SSE2__)
   // Each kind of character in a block in turn: a marker's first place is
   // the first of its own kind, and no branch guesses which kind comes next.
   auto each = [](unsigned mask, size_t base, auto&& visit) {
     for (; mask != 0; mask &= mask - 1) visit(base + static_cast<size_t>(__builtin_ctz(mask)));
   };
-
-  size_t i = 0;
-  size_t hinted = 0;  // pairs of characters that begin before this index are looked at
-#if defined(__SSE2__)
   for (; i + 16 <= n; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
     each(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(':')))), i,
