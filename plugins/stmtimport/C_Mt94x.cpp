@@ -117,30 +117,6 @@ bool mt94x::TryToInt(std::string_view text, int32_t& value) {
   return rtl::TryStrToInt(text, value);
 }
 
-void mt94x::ReplaceShort(std::string& text, std::string_view old, std::string_view with) {
-  size_t at = old.empty() ? std::string::npos : text.find(old);
-  if (at == std::string::npos) return;
-  if (with.size() > old.size()) {
-    text = rtl::ReplaceAll(text, old, with);
-    return;
-  }
-  // The text only shrinks: each piece between two occurrences moves left,
-  // and what is written never passes what is still to be read.
-  char* const data = text.data();
-  size_t write = at;
-  size_t read = at;
-  while (at != std::string::npos) {
-    std::memmove(data + write, data + read, at - read);
-    write += at - read;
-    std::memcpy(data + write, with.data(), with.size());
-    write += with.size();
-    read = at + old.size();
-    at = text.find(old, read);
-  }
-  std::memmove(data + write, data + read, text.size() - read);
-  text.resize(write + text.size() - read);
-}
-
 void mt94x::ReplaceChar(std::string& text, char from, char to) {
   char* const p = text.data();
   const size_t n = text.size();
@@ -542,7 +518,7 @@ bool TMT940::ImportStatementLine(std::string_view Line, rtl::TClientDataSet& dat
   if (marks.iph != 0) I = rtl::UpTo(Copy(L, marks.iph + 7, 20), ";");
   if (I.empty()) I = "0";
   if (I.size() > 1 && I[0] != '0' && rtl::FindText(I, "00000000") != std::string::npos) {
-    mt94x::ReplaceShort(I, "00000000", "");
+    rtl::ReplaceInPlace(I, "00000000", "");
     const int32_t n = mt94x::ToInt(I);
     fields.kontrIDN->SetAsInteger(n < 1000 ? n : -n);
   } else {

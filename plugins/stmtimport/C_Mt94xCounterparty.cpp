@@ -15,16 +15,16 @@ namespace {
 
 using namespace std::string_view_literals;
 using mt94x::RemoveChars;
-using mt94x::ReplaceShort;
 using rtl::Contains;
 using rtl::Copy;
 using rtl::Pos;
+using rtl::ReplaceInPlace;
 
 // The markers of line ends, and their remains where a window cut one.
 void RemoveMarkers(std::string& text) {
   if (text.find('(') == std::string::npos) return;
-  ReplaceShort(text, "(x)", "");
-  ReplaceShort(text, "(x", "");
+  ReplaceInPlace(text, "(x)", "");
+  ReplaceInPlace(text, "(x", "");
 }
 
 // Line ends as the pipeline leaves them in a record text, and the remains of
@@ -58,7 +58,7 @@ void FreeTextAccount(std::string& account, std::string& R, std::string_view L, s
   const size_t semicolon = window.find(';');
   account.assign(semicolon == std::string_view::npos ? std::string_view{} : window.substr(0, semicolon + 1));
   RemoveChars(account, " ");
-  ReplaceShort(account, word, "");
+  ReplaceInPlace(account, word, "");
   if (dropSemicolon) RemoveChars(account, ";");
 }
 
@@ -99,10 +99,10 @@ std::string FallbackTitle(std::string_view L, std::string_view savedCopy, std::s
   const size_t marker = rtl::FindText(L, "(x):62");
   const size_t P = marker == std::string_view::npos ? L.size() : marker + 1;
   std::string B(!savedCopy.empty() ? savedCopy : Copy(L, 1, static_cast<int64_t>(P) - 1));
-  ReplaceShort(B, "(x)", "qq");
-  ReplaceShort(B, "(x)", "qq");
-  ReplaceShort(B, "(x", "qq");
-  ReplaceShort(B, "qqqq", "qq");
+  ReplaceInPlace(B, "(x)", "qq");
+  ReplaceInPlace(B, "(x)", "qq");
+  ReplaceInPlace(B, "(x", "qq");
+  ReplaceInPlace(B, "qqqq", "qq");
   B.insert(0, " ");
 
   std::string_view text = B;
@@ -123,8 +123,8 @@ std::string FallbackTitle(std::string_view L, std::string_view savedCopy, std::s
   auto cleaned = [&](std::string_view line) {
     std::string out(line);
     if (!J.empty()) {
-      ReplaceShort(out, std::string(J) + "62", "");
-      ReplaceShort(out, std::string(J) + "33", "");
+      ReplaceInPlace(out, std::string(J) + "62", "");
+      ReplaceInPlace(out, std::string(J) + "33", "");
     }
     return out;
   };
@@ -198,7 +198,7 @@ void TMT940::ReadCounterpartyAccount(LineParse& parse) const {
   // A3. Cleaning.
   A.assign(account.AsStringView());
   RemoveChars(A, "/\\ -;");
-  ReplaceShort(A, "PL", "");
+  ReplaceInPlace(A, "PL", "");
   account.SetAsString(A);
 
   // A4. A card payment, or an account that is not one.
@@ -286,8 +286,8 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
     mt94x::CollapseBlanks(E, [](size_t k) { return ((k + 1) / 2 + 1) / 2; });
     T += E;
     if (T.find('_') != std::string::npos) {
-      ReplaceShort(T, "C_N ", "CN ");
-      ReplaceShort(T, "D_N ", "DN ");
+      ReplaceInPlace(T, "C_N ", "CN ");
+      ReplaceInPlace(T, "D_N ", "DN ");
     }
     title.SetAsString(T);
     info.SetAsString(T);

@@ -94,9 +94,6 @@ inline size_t NonBlanks(std::string_view text) {
   return count;
 }
 
-// Every occurrence of old replaced by with, from the left, in place: what
-// ReplaceAll gives, for the short texts that the steps build.
-void ReplaceShort(std::string& text, std::string_view old, std::string_view with);
 // The index of the first of two blanks in a row; the size of text when there are none.
 size_t FirstDoubleBlank(std::string_view text);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FixedRandom.h"
 #include "framework/C_DLLBankImportExportPersist.h"
 #include "framework/LiteralPipeline.h"
 #include "lib/JPolish.h"
@@ -43,19 +44,7 @@ class OlderRecorder : public bank::older::TDLLBankImportExportPersist {
   }
 };
 
-class Random {
- public:
-  explicit Random(uint64_t seed) : state_(seed * 2 + 1) {}
-  uint32_t Below(uint32_t n) {
-    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<uint32_t>((state_ >> 33) % n);
-  }
-
- private:
-  uint64_t state_;
-};
-
-std::string RandomFile(Random& random) {
+std::string RandomFile(FixedRandom& random) {
   static const std::string kPieces[] = {"\r\n", "\r", "\n", "\n\r", std::string(1, '\0'), "\x01", "\xA1", "\xBC",
                                         "\xB9", ":61:", ":6", "1:", "x", "ab", "a", "b", "(x)", " ", "  ",
                                         "line", "\x01\r", "\r\x01\n"};
@@ -93,7 +82,7 @@ class ImportText : public testing::Test {
 
 TEST_F(ImportText, MatchesTheStepsWrittenOut) {
   const std::string kSeparators[] = {"", ":61:", "x", "ab", " "};
-  Random random(7);
+  FixedRandom random(7);
   int differences = 0;
   for (int n = 0; n < 500 && differences < 5; ++n) {
     const std::string bytes = RandomFile(random);

@@ -4,11 +4,10 @@
 #include "platform/CodePage.h"
 
 namespace literal {
-namespace {
-
-constexpr size_t npos = std::string_view::npos;
 
 std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with) {
+  constexpr size_t npos = std::string_view::npos;
+  if (old.empty()) return std::string(s);
   std::string out;
   size_t start = 0;
   for (size_t at = s.find(old); at != npos; at = s.find(old, start)) {
@@ -19,6 +18,10 @@ std::string ReplaceAll(std::string_view s, std::string_view old, std::string_vie
   out += s.substr(start);
   return out;
 }
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
 
 // Setting a line list's text: lines end at CR, LF or CR LF, a final line end
 // adds no empty line, and the first NUL ends the text.

@@ -15,6 +15,9 @@ struct PipelineText {
   std::string whole;                 // every record text followed by CR LF
 };
 
+// Every occurrence of old replaced by with, from the left (none when old is empty).
+std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with);
+
 // What the pipeline makes of a file with these bytes. The code-page tables
 // must be built.
 PipelineText PipelineTexts(std::string_view fileBytes, bool markLineFeeds, std::string_view separator);

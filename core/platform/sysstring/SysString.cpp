@@ -1,28 +1,15 @@
 #include "SysString.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/Memory.h"
 
 namespace {
 
 constexpr uint32_t kMaxUnits = 0x7FFFFFF0u / 2;
 constexpr size_t kLargeString = size_t{1} << 20;
-
-void PrepareForWriting(void* begin, size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-  static const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto from = (reinterpret_cast<uintptr_t>(begin) + page - 1) & ~(page - 1);
-  const auto to = (reinterpret_cast<uintptr_t>(begin) + size) & ~(page - 1);
-  if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-  (void)begin;
-  (void)size;
-#endif
-}
 
 BSTR Allocate(const char16_t* chars, uint32_t len) {
   if (len > kMaxUnits) return nullptr;
@@ -35,7 +22,7 @@ BSTR Allocate(const char16_t* chars, uint32_t len) {
   // A large copy is written from start to end right away: its pages are
   // backed in one call instead of one page fault each. A string made to be
   // filled is left to its filler, which may not need all of it.
-  if (chars != nullptr && size >= kLargeString) PrepareForWriting(block, size);
+  if (chars != nullptr && size >= kLargeString) rtl::PrepareForWriting(block, size);
   const uint32_t bytes = len * static_cast<uint32_t>(sizeof(char16_t));
   std::memcpy(block, &bytes, sizeof bytes);
   auto* units = reinterpret_cast<char16_t*>(block + sizeof(uint32_t));

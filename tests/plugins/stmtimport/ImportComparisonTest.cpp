@@ -25,6 +25,7 @@
 #include "framework/PersistExports.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "plugins/stmtimport/ExportedImport.h"
 #include "plugins/stmtimport/LiteralImport.h"
 #include "plugins/stmtimport/StatementSamples.h"
 #include "stmtimport/C_Mt94x.h"
@@ -38,37 +39,9 @@ size_t FromEnvironment(const char* name, size_t fallback) {
   return value != nullptr && *value != '\0' ? std::stoull(value) : fallback;
 }
 
-// What the host holds after a ReadFromFile.
-ImportOutcome Outcome(BSTR xml, BSTR errors, std::string failure) {
-  ImportOutcome outcome;
-  outcome.failed = !failure.empty();
-  outcome.failure = std::move(failure);
-  outcome.packet = rtl::WideToAnsi(std::u16string_view(xml, SysStringLen(xml)));
-  outcome.errors = rtl::WideToAnsi(std::u16string_view(errors, SysStringLen(errors)));
-  SysFreeString(xml);
-  SysFreeString(errors);
-  return outcome;
-}
-
-BSTR FileNameOf(const std::string& path) {
-  const std::u16string name = rtl::AnsiToWide(path);
-  return SysAllocStringLen(name.data(), static_cast<uint32_t>(name.size()));
-}
-
-// The plug-in's ReadFromFile, run in this process with the lookup mode asked for.
-ImportOutcome ImportThroughTheExport(const std::string& path, int accountLookupMode) {
-  BSTR fileName = FileNameOf(path);
-  BSTR xml = nullptr;
-  BSTR errors = nullptr;
-  bank::RunExport([&] {
-    bank::TMT940 reader;
-    reader.RecordSeparator = ":61:";
-    reader.AccountLookupMode = accountLookupMode;
-    bank::ReadFromFileWith(reader, fileName, &xml, &errors);
-  });
-  SysFreeString(fileName);
-  return Outcome(xml, errors, bank::LastFailure());
-}
+using exported::FileNameOf;
+using exported::ImportThroughTheExport;
+using exported::Outcome;
 
 // A build of the plug-in kept from before a change.
 class ReferencePlugin {

@@ -46,19 +46,6 @@ std::string UpTo(std::string_view s, std::string_view mark) {
   return at == 0 ? std::string() : std::string(s.substr(0, at - 1));
 }
 
-std::string ReplaceAll(std::string_view s, std::string_view old, std::string_view with) {
-  if (old.empty()) return std::string(s);
-  std::string out;
-  size_t start = 0;
-  for (size_t at = s.find(old); at != npos; at = s.find(old, start)) {
-    out += s.substr(start, at - start);
-    out += with;
-    start = at + old.size();
-  }
-  out += s.substr(start);
-  return out;
-}
-
 std::string RemoveAll(std::string_view s, std::string_view old) { return ReplaceAll(s, old, ""); }
 
 // --- the transfer data set and its packet ---

@@ -8,25 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "FixedRandom.h"
+
 namespace samples {
 
-// A small pseudo-random generator with a fixed sequence for each seed.
-class Random {
+class Random : public FixedRandom {
  public:
-  explicit Random(uint64_t seed) : state_(seed * 2 + 1) {}
-  uint32_t Below(uint32_t n) {
-    state_ = state_ * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<uint32_t>((state_ >> 33) % n);
-  }
-  bool Chance(uint32_t percent) { return Below(100) < percent; }
-  template <class T, size_t N>
-  const T& Pick(const T (&items)[N]) {
-    return items[Below(N)];
-  }
+  using FixedRandom::FixedRandom;
   std::string Digits(int count);
-
- private:
-  uint64_t state_;
 };
 
 // The statement file that the speed comparison generates (about megabytes

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "FixedRandom.h"
+
 namespace {
 
 using bank::mt94x::TextMarks;
@@ -84,19 +86,23 @@ const std::vector<std::string_view> kMarkers = {
     "IPH: XX", "FROM ACC.: ", "CARD NO.:", "TITLE:", "; TYTU", "; TYT.:", "; tyt.:", "; TYT.", "/PY/", "/BI/",
     "/AB3/", "/BN/", "/BO/", "^20", "~21", "<38", ">64", "~31", "^62", "C ", "DN", "CN"};
 
+void ExpectTheMarksOf(const std::string& text) {
+  EXPECT_EQ(Found(text), Expected(text)) << text;
+  TextMarks m;
+  m.Scan(text);
+  // The hint may stand where there is none; it must stand where there is one.
+  if (HoldsTypeCode(text)) {
+    EXPECT_TRUE(m.typeCodeHint) << text;
+  }
+}
+
 TEST(TextMarks, EachMarkerAtEveryPlaceOfTextsOfManyLengths) {
   for (size_t length = 0; length <= 40; ++length) {
     for (const std::string_view marker : kMarkers) {
       for (size_t at = 0; at + marker.size() <= length; ++at) {
         std::string text(length, 'a');
         text.replace(at, marker.size(), marker);
-        EXPECT_EQ(Found(text), Expected(text)) << text;
-        TextMarks m;
-        m.Scan(text);
-        // The hint may stand where there is none; it must stand where there is one.
-        if (HoldsTypeCode(text)) {
-          EXPECT_TRUE(m.typeCodeHint) << text;
-        }
+        ExpectTheMarksOf(text);
       }
     }
   }
@@ -104,27 +110,18 @@ TEST(TextMarks, EachMarkerAtEveryPlaceOfTextsOfManyLengths) {
 
 TEST(TextMarks, TextsMadeOfTheMarkersOwnCharacters) {
   const std::string_view alphabet = ":;/^~<>286014FCXYPIHTBNOA .:x";
-  uint64_t state = 12345;
-  auto next = [&state](size_t n) {
-    state = state * 6364136223846793005u + 1442695040888963407u;
-    return static_cast<size_t>((state >> 33) % n);
-  };
-  for (int n = 0; n < 20000; ++n) {
+  FixedRandom random(12345);
+  for (int n = 0; n < 20000 && !HasFailure(); ++n) {
     std::string text;
-    const size_t length = next(70);
-    for (size_t k = 0; k < length; ++k) {
-      if (next(6) == 0) {
-        text += kMarkers[next(kMarkers.size())];
+    const uint32_t length = random.Below(70);
+    for (uint32_t k = 0; k < length; ++k) {
+      if (random.Below(6) == 0) {
+        text += kMarkers[random.Below(static_cast<uint32_t>(kMarkers.size()))];
       } else {
-        text += alphabet[next(alphabet.size())];
+        text += alphabet[random.Below(static_cast<uint32_t>(alphabet.size()))];
       }
     }
-    ASSERT_EQ(Found(text), Expected(text)) << text;
-    TextMarks m;
-    m.Scan(text);
-    if (HoldsTypeCode(text)) {
-      ASSERT_TRUE(m.typeCodeHint) << text;
-    }
+    ExpectTheMarksOf(text);
   }
 }
 
