@@ -49,8 +49,8 @@ class ImportTextBuilder {
 
   // The pages ahead of the text, a few megabytes at a time, backed before
   // they are written.
+  static constexpr size_t kAhead = size_t{4} << 20;
   void PrepareAhead() {
-    constexpr size_t kAhead = size_t{4} << 20;
     if (text_.size_ + kAhead / 2 < prepared_) return;
     const size_t end = std::min(text_.capacity_, prepared_ + kAhead);
     if (end > prepared_) rtl::PrepareForWriting(text_.data_ + prepared_, end - prepared_);
@@ -78,8 +78,19 @@ class ImportTextBuilder {
 #if defined(__SSE2__)
       // Plain characters 16 at a time, and the line ends between them, up to
       // a NUL, a 01 or a CR that ends the piece.
+      // The text's size and the states in locals while the blocks go: the
+      // text's bytes could be any of the members, which would be read again
+      // after every store.
       bool special = false;
-      while (i + 16 <= n && text_.capacity_ - text_.size_ >= 32) {
+      char* const data = text_.data_;
+      const size_t roomFor32 = text_.capacity_ - 32;  // Reserve(64) made room for more
+      const size_t lineEndSize = lineEnd_.size();
+      size_t size = text_.size_;
+      size_t prepareFrom = prepared_ - std::min(prepared_, kAhead / 2);
+      bool inLine = inLine_;
+      bool iso = iso_;
+      size_t lines = 0;
+      while (i + 16 <= n && size <= roomFor32) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
@@ -87,26 +98,34 @@ class ImportTextBuilder {
                                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\x01'))));
         const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
         const size_t plain = mask == 0 ? 16 : static_cast<size_t>(__builtin_ctz(mask));
-        if (!iso_ && _mm_movemask_epi8(v) != 0) NoteIso(p + i, plain);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(text_.data_ + text_.size_), v);
-        text_.size_ += plain;
+        if (!iso && _mm_movemask_epi8(v) != 0) iso = HasIsoMarker(p + i, plain);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(data + size), v);
+        size += plain;
         i += plain;
-        if (plain > 0) inLine_ = true;
+        inLine = inLine || plain > 0;
         if (mask == 0) continue;
         if (p[i] == '\n' || (p[i] == '\r' && i + 1 < n)) {
           i += p[i] == '\r' && p[i + 1] == '\n' ? 2 : 1;
           // The line end, through a copy of fixed length: the room is there.
-          std::memcpy(text_.data_ + text_.size_, lineEndBytes_, sizeof lineEndBytes_);
-          text_.size_ += lineEnd_.size();
-          inLine_ = false;
-          anyLine_ = true;
-          ++lines_;
-          PrepareAhead();
+          std::memcpy(data + size, lineEndBytes_, sizeof lineEndBytes_);
+          size += lineEndSize;
+          inLine = false;
+          ++lines;
+          if (size >= prepareFrom) {
+            text_.size_ = size;
+            PrepareAhead();
+            prepareFrom = prepared_ - std::min(prepared_, kAhead / 2);
+          }
           continue;
         }
         special = true;
         break;
       }
+      text_.size_ = size;
+      inLine_ = inLine;
+      iso_ = iso;
+      lines_ += lines;
+      anyLine_ = anyLine_ || lines > 0;
       if (!special && i + 16 <= n) continue;  // the buffer needs room first
       if (i >= n) break;
 #endif
@@ -130,7 +149,7 @@ class ImportTextBuilder {
           inLine_ = true;
           break;
         default:
-          if (!iso_) NoteIso(&c, 1);
+          iso_ = iso_ || HasIsoMarker(&c, 1);
           text_.data_[text_.size_++] = c;
           inLine_ = true;
       }
@@ -221,11 +240,12 @@ class ImportTextBuilder {
 
   // The bytes that mark a file written in ISO 8859-2: its Ą, ą, Ź and ź,
   // which Windows-1250 keeps elsewhere.
-  void NoteIso(const char* bytes, size_t count) {
-    for (size_t k = 0; k < count && !iso_; ++k) {
+  static bool HasIsoMarker(const char* bytes, size_t count) {
+    for (size_t k = 0; k < count; ++k) {
       const char c = bytes[k];
-      iso_ = c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC';
+      if (c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC') return true;
     }
+    return false;
   }
 
   // The whole text from ISO 8859-2 to Windows-1250, through Mazovia.

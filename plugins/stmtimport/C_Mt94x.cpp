@@ -117,6 +117,35 @@ bool mt94x::TryToInt(std::string_view text, int32_t& value) {
   return rtl::TryStrToInt(text, value);
 }
 
+void mt94x::RemoveChars(std::string& text, std::string_view chars) {
+  char* const p = text.data();
+  const size_t n = text.size();
+  const CharSet set(chars);
+  // Up to the first character to remove, which a record's texts often do
+  // not hold at all (CR and LF): 16 at a time for a set of a few.
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (!chars.empty() && chars.size() <= 4) {
+    auto bytes = [&chars](size_t k) { return _mm_set1_epi8(chars[k < chars.size() ? k : 0]); };
+    const __m128i c0 = bytes(0), c1 = bytes(1), c2 = bytes(2), c3 = bytes(3);
+    for (; i + 16 <= n; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, c0), _mm_cmpeq_epi8(v, c1)),
+                                        _mm_or_si128(_mm_cmpeq_epi8(v, c2), _mm_cmpeq_epi8(v, c3)));
+      if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0) {
+        i += static_cast<size_t>(__builtin_ctz(mask));
+        break;
+      }
+    }
+  }
+#endif
+  while (i < n && !set.Contains(p[i])) ++i;
+  size_t write = i;
+  for (; i < n; ++i)
+    if (!set.Contains(p[i])) p[write++] = p[i];
+  text.resize(write);
+}
+
 void mt94x::ReplaceChar(std::string& text, char from, char to) {
   char* const p = text.data();
   const size_t n = text.size();

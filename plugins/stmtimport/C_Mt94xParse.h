@@ -68,21 +68,7 @@ struct TMT940::LineParse {
 namespace mt94x {
 
 // Every character of chars removed from text, in place.
-inline void RemoveChars(std::string& text, std::string_view chars) {
-  char* const begin = text.data();
-  char* const end = begin + text.size();
-  char* write = begin;
-  if (chars.size() == 1) {
-    const char c = chars[0];
-    for (const char* read = begin; read != end; ++read)
-      if (*read != c) *write++ = *read;
-  } else {
-    const CharSet set(chars);
-    for (const char* read = begin; read != end; ++read)
-      if (!set.Contains(*read)) *write++ = *read;
-  }
-  text.resize(static_cast<size_t>(write - begin));
-}
+void RemoveChars(std::string& text, std::string_view chars);
 
 // Every from replaced by to, in place.
 void ReplaceChar(std::string& text, char from, char to);
