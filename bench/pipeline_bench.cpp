@@ -39,7 +39,7 @@ void Run(const std::string& file, size_t size, const char* how, const std::strin
   AcceptEverything format;
   format.RecordSeparator = separator;
   format.MarkLineFeeds = mark;
-  std::u16string xml, errors;
+  rtl::WideString xml, errors;
   const auto start = Clock::now();
   format.ImportFromFile(file, xml, errors);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();

@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtl::TStringList lines;
   lines.SetText(bytes);
   bank::netorders::TMultiCash format;
-  std::u16string xml;
-  std::u16string errors = u"old";
+  rtl::WideString xml;
+  rtl::WideString errors = u"old";
   format.ImportFromFile(g_file, xml, errors);  // anything it raises is a fault
-  if (xml != g_emptyPacket) std::abort();
+  if (xml.View() != g_emptyPacket) std::abort();
   const std::string text = rtl::WideToAnsi(errors);
   const int count = lines.Count();
   if (count < 2) {

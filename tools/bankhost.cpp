@@ -78,7 +78,8 @@ class SysString {
   ~SysString() { SysFreeString(value_); }
   BSTR get() const { return value_; }
   BSTR* address() { return &value_; }
-  std::u16string text() const { return value_ ? std::u16string(value_, SysStringLen(value_)) : std::u16string(); }
+  std::u16string text() const { return std::u16string(view()); }
+  std::u16string_view view() const { return {value_, SysStringLen(value_)}; }
 
  private:
   BSTR value_ = nullptr;
@@ -122,6 +123,20 @@ void WriteAll(std::FILE* stream, std::string_view bytes, const char* what) {
     throw HostFailure{std::string("cannot write ") + what};
 }
 
+// Hands the text to write as 1250 bytes, a piece at a time: a packet can be
+// as large as the statement it was read from, and needs no second copy.
+template <class Write>
+void InAnsiPieces(std::u16string_view text, Write&& write) {
+  constexpr size_t kPiece = size_t{1} << 16;
+  std::string piece;
+  for (size_t at = 0; at < text.size(); at += kPiece) {
+    const std::u16string_view part = text.substr(at, kPiece);
+    piece.resize(part.size());
+    rtl::WideToAnsiInto(part, piece.data());
+    write(std::string_view(piece));
+  }
+}
+
 int Info(PluginLibrary& plugin) {
   if (!plugin.Has("GetDLLVersion")) return MissingExport("GetDLLVersion");
   if (!plugin.Has("GetInfo")) return MissingExport("GetInfo");
@@ -159,14 +174,16 @@ int Import(PluginLibrary& plugin, const std::string& file, const std::optional<s
     std::fputs("\n", stderr);
   }
   if (ReportedFailure(plugin)) return kExitFailure;
-  const std::string bytes = rtl::WideToAnsi(packet.text());
   if (output) {
     std::ofstream out(PathOf(*output), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    InAnsiPieces(packet.view(), [&out](std::string_view piece) {
+      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
     out.close();
     if (!out) throw HostFailure{"cannot write " + *output};
   } else {
-    WriteAll(stdout, bytes, "the packet to standard output");
+    InAnsiPieces(packet.view(),
+                 [](std::string_view piece) { WriteAll(stdout, piece, "the packet to standard output"); });
   }
   return kExitOk;
 }

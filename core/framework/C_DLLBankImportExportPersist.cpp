@@ -1,11 +1,10 @@
 #include "framework/C_DLLBankImportExportPersist.h"
 
-#include <algorithm>
 
 #include "framework/D_DLLBankImportExportPersist.h"
+#include "framework/ImportText.h"
 #include "lib/FileCheck.h"
 #include "lib/JCDS_XMLUtils.h"
-#include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -14,20 +13,6 @@
 
 namespace bank {
 namespace {
-
-// Bytes that mark a file written in ISO 8859-2: its Ą, ą, Ź and ź, which
-// Windows-1250 keeps elsewhere.
-bool LooksLikeIso88592(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return c == '\xA1' || c == '\xB1' || c == '\xAC' || c == '\xBC'; });
-}
-
-// The number of lines of a list's text: every line ends with CR LF.
-int CountLines(std::string_view text) {
-  int count = 0;
-  for (size_t at = text.find("\r\n"); at != std::string_view::npos; at = text.find("\r\n", at + 2)) ++count;
-  return count;
-}
 
 // Adds an error line; the same result as JoinNonEmpty with CR, without
 // copying the text gathered so far for every refused record.
@@ -96,8 +81,8 @@ void TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(std::string_view Fi
 }
 
 template <class... WholeText>
-void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_view FileName, std::u16string& XMLData,
-                                                                 std::u16string& Errors) {
+void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_view FileName, rtl::WideString& XMLData,
+                                                                 rtl::WideString& Errors) {
   constexpr bool kNewer = sizeof...(WholeText) != 0;
   Errors.clear();
   if (!CheckFileExists(FileName)) return;
@@ -105,60 +90,38 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
   TDDLLBankImportExportPersist module;
   std::string errors;
   try {
-    // Each cleaning step sets the list's text and takes it again; the steps
-    // are made on the text itself (NormalizedText gives what the list would
-    // give back), and the record texts are read from the final text, in
-    // which every one of them is followed by CR LF.
-    using rtl::TStringList;
-    std::string text = TStringList::NormalizedText(rtl::ReadFileBytes(FileName));
-    if (text.find('\x01') != std::string::npos) text = TStringList::NormalizedText(rtl::RemoveChar(text, '\x01'));
-    // Deleting the line feeds of a text whose lines all end in CR LF gives the
-    // same lines again; marking them puts "(x)" at the start of every line
-    // but the first, and adds a last line "(x)". The older variant always
-    // deletes them.
+    // The module's line list would hold the file's lines and give its text
+    // back after each cleaning step; the import text makes that text in one
+    // pass, and the record texts are read from it.
     bool markLineFeeds = false;
-    if constexpr (kNewer) markLineFeeds = this->MarkLineFeeds == 1 && !text.empty();
-    const bool separated = !RecordSeparator.empty();
-    if (markLineFeeds && !separated) text = rtl::ReplaceAll(text, "\r\n", "\r\n(x)") + "\r\n";
-    // The ISO bytes are the same before and after the line ends change.
-    if (LooksLikeIso88592(text)) {
-      IsoToMaz(text);
-      MazToWin(text);
-    }
-    module.CdsImportExport.CreateDataSet();
-    if (separated) {
-      // Every CR and LF becomes a blank: each line end of the marked text,
-      // CR LF "(x)", becomes two blanks and "(x)", and its last line "(x)"
-      // with its line end becomes "(x)" and two blanks.
-      if (markLineFeeds) {
-        text = rtl::ReplaceAll(text, "\r\n", "  (x)") + "  ";
-      } else {
-        std::replace(text.begin(), text.end(), '\r', ' ');
-        std::replace(text.begin(), text.end(), '\n', ' ');
+    if constexpr (kNewer) markLineFeeds = this->MarkLineFeeds == 1;
+    rtl::WideString memory;
+    {
+      TImportText text(FileName, markLineFeeds, RecordSeparator);
+      module.CdsImportExport.CreateDataSet();
+      // The whole text is the same for every record: the newer variant hands
+      // it to all of them.
+      const std::string_view wholeText = text.Text();
+      const auto count = static_cast<int64_t>(text.Count());
+      const std::string refused = rtl::Utf8ToAnsi("Błędna struktura w lini %d z %d");
+      size_t start = 0;
+      for (int64_t i = 0; i < count; ++i) {
+        // Record texts hold no CR: each ends at the CR of its CR LF.
+        const size_t end = wholeText.find('\r', start);
+        const std::string_view record = wholeText.substr(start, end - start);
+        bool accepted;
+        if constexpr (kNewer) {
+          accepted = ImportLine(record, module.CdsImportExport, wholeText);
+        } else {
+          accepted = ImportLine(record, module.CdsImportExport);
+        }
+        if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {i, count}));
+        start = end + 2;
       }
-      rtl::ReplaceInPlace(text, RecordSeparator, "\r");
-      text = TStringList::NormalizedText(std::move(text));
+      // The text is read: its memory goes on to hold the packet.
+      memory = text.TakeMemory();
     }
-
-    // The whole text is the same for every record: the newer variant hands
-    // it to all of them.
-    const std::string_view wholeText = text;
-    const int count = CountLines(wholeText);
-    const std::string refused = rtl::Utf8ToAnsi("Błędna struktura w lini %d z %d");
-    size_t start = 0;
-    for (int i = 0; i < count; ++i) {
-      const size_t end = wholeText.find("\r\n", start);
-      const std::string_view record = wholeText.substr(start, end - start);
-      bool accepted;
-      if constexpr (kNewer) {
-        accepted = ImportLine(record, module.CdsImportExport, wholeText);
-      } else {
-        accepted = ImportLine(record, module.CdsImportExport);
-      }
-      if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {int64_t{i}, int64_t{count}}));
-      start = end + 2;
-    }
-    XMLData = rtl::AnsiToWide(GetDataSetXML(module.CdsImportExport));
+    XMLData = GetDataSetXMLWide(module.CdsImportExport, std::move(memory));
   } catch (...) {
     Errors = rtl::AnsiToWide(errors);
     throw;

@@ -25,6 +25,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/StringList.h"
+#include "platform/WideString.h"
 
 namespace bank {
 
@@ -71,7 +72,7 @@ class TDLLBankImportExportPersistOf : public LineFeedMarking<sizeof...(WholeText
   virtual void SaveToFile(std::string_view FileName);
   // The import pipeline. XMLData is set only once the packet is ready;
   // Errors gets the refused record texts, also when an exception ends the import.
-  virtual void ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors);
+  virtual void ImportFromFile(std::string_view FileName, rtl::WideString& XMLData, rtl::WideString& Errors);
   // Parses one record text and appends its record; false when the text is
   // not a valid record. In the newer variant it also gets the whole text
   // being imported. This class accepts every text and appends nothing. The

@@ -128,6 +128,12 @@ void StoreWide(BSTR* variable, std::u16string_view value) {
     throw std::bad_alloc();
 }
 
+void StoreOwnWide(BSTR* variable, rtl::WideString&& value) {
+  RequireVariable(variable, "for a wide string");
+  SysFreeString(*variable);
+  *variable = value.Release();
+}
+
 void StoreAnsiBlock(char** variable, std::string_view text) {
   RequireVariable(variable, "for the banner");
   auto& blocks = AnsiBlocks();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "SysString.h"
+#include "platform/WideString.h"
 
 #if defined(_WIN32)
 // Each library's module-definition file names its exports and their ordinals.
@@ -106,6 +107,9 @@ std::string CopyFileName(BSTR value);
 // allocator and a new one (null for the empty text) stored. Raises when the
 // variable itself is missing or the allocator has no memory.
 void StoreWide(BSTR* variable, std::u16string_view value);
+// The same with a wide string of the plug-in's own: its system string itself
+// goes to the variable, without a copy.
+void StoreOwnWide(BSTR* variable, rtl::WideString&& value);
 void RequireVariable(const void* variable, std::string_view what);
 
 // The 8-bit result of GetInfo: a block of the plug-in's own heap (reference

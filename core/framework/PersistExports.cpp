@@ -13,16 +13,16 @@ void ReadFromFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR 
   StoreWide(Errors, u"");
   // The pipeline sets the packet only once it is ready, and a packet is never
   // empty: an empty one here means the caller's value stays.
-  std::u16string packet;
-  std::u16string errors;
+  rtl::WideString packet;
+  rtl::WideString errors;
   try {
     format.ImportFromFile(CopyFileName(FileName), packet, errors);
   } catch (...) {
-    StoreWide(Errors, errors);
+    StoreOwnWide(Errors, std::move(errors));
     throw;
   }
-  if (!packet.empty()) StoreWide(XMLData, packet);
-  StoreWide(Errors, errors);
+  if (!packet.empty()) StoreOwnWide(XMLData, std::move(packet));
+  StoreOwnWide(Errors, std::move(errors));
 }
 
 template <class... WholeText>

@@ -35,4 +35,8 @@ std::string GetDataSetXML(rtl::TClientDataSet& dataSet) {
   return rtl::WriteDataPacket(dataSet);
 }
 
+rtl::WideString GetDataSetXMLWide(rtl::TClientDataSet& dataSet, rtl::WideString memory) {
+  return rtl::WriteDataPacketWide(dataSet, std::move(memory));
+}
+
 }  // namespace bank

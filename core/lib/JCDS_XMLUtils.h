@@ -8,6 +8,7 @@
 
 #include "platform/ClientDataSet.h"
 #include "platform/MemoryStream.h"
+#include "platform/WideString.h"
 
 namespace bank {
 
@@ -23,5 +24,10 @@ void SetDataSetXML(rtl::TClientDataSet& dataSet, std::string_view xml);
 void ApplyDataSetXML(rtl::TClientDataSet& dataSet, std::string_view xml);
 // The data set's packet; a closed data set raises the closed-data-set error.
 std::string GetDataSetXML(rtl::TClientDataSet& dataSet);
+// GetDataSetXML turned into a wide string in the system code page, made
+// without the 8-bit packet: an import's packet can be as large as its file.
+// memory: a string whose memory the packet may be made in (what it holds is
+// lost).
+rtl::WideString GetDataSetXMLWide(rtl::TClientDataSet& dataSet, rtl::WideString memory = {});
 
 }  // namespace bank

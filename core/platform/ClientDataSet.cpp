@@ -115,14 +115,14 @@ void TField::AccessError(std::string_view typeName) const {
   throw EDatabaseError(Format("Cannot access field '%s' as type %s", {def_.Name, typeName}));
 }
 
-bool TField::IsNull() const { return dataSet_->ReadValue(index_) == nullptr; }
+bool TField::IsNull() const { return dataSet_->ReadValue(index_).kind == ValueKind::Null; }
 
-void TField::Clear() { dataSet_->WriteValue(index_, {}); }
+void TField::Clear() { dataSet_->WriteNull(index_); }
 
 void TField::StoreInteger(int64_t value) {
   const Range range = IntegerRange(def_.DataType);
   if (value < range.min || value > range.max) RangeError(value, def_.Name, range);
-  dataSet_->WriteValue(index_, value);
+  dataSet_->WriteInteger(index_, value);
 }
 
 void TField::StoreFloat(double value) {
@@ -131,30 +131,35 @@ void TField::StoreFloat(double value) {
     const std::string_view text = std::isnan(value) ? "NAN" : (value > 0 ? "INF" : "-INF");
     throw EDatabaseError(Format("'%s' is not a valid floating point value for field '%s'", {text, def_.Name}));
   }
-  dataSet_->WriteValue(index_, value);
+  dataSet_->WriteNumber(index_, value);
 }
 
 void TField::StoreDateTime(TDateTime value) {
   if (!(value >= kFirstDay && value < kPastLastDay)) throw EConvertError("Invalid argument to date encode");
-  dataSet_->WriteValue(index_, TClientDataSet::NormalizeDateTime(def_.DataType, value));
+  dataSet_->WriteNumber(index_, TClientDataSet::NormalizeDateTime(def_.DataType, value));
 }
 
 std::string TField::AsString() const {
-  const TClientDataSet::Value* value = dataSet_->ReadValue(index_);
-  if (value == nullptr) return {};
+  const StoredValue value = dataSet_->ReadValue(index_);
+  if (value.kind == ValueKind::Null) return {};
   switch (KindOf(def_.DataType)) {
     case Kind::Text:
-      return std::get<std::string>(*value);
+      return std::string(value.text);
     case Kind::Integer:
-      return IntToStr(std::get<int64_t>(*value));
+      return IntToStr(value.integer);
     case Kind::Boolean:
-      return std::get<int64_t>(*value) != 0 ? "True" : "False";
+      return value.integer != 0 ? "True" : "False";
     case Kind::Float:
-      return FloatToStr(std::get<double>(*value));
+      return FloatToStr(value.number);
     case Kind::Date:
-      return DateTimeText(def_.DataType, std::get<double>(*value));
+      return DateTimeText(def_.DataType, value.number);
   }
   return {};
+}
+
+std::string_view TField::AsStringView() const {
+  if (KindOf(def_.DataType) != Kind::Text) AccessError("String");
+  return dataSet_->ReadValue(index_).text;
 }
 
 void TField::SetAsString(std::string_view value) {
@@ -170,7 +175,7 @@ void TField::SetAsString(std::string_view value) {
   }
   switch (kind) {
     case Kind::Text:
-      dataSet_->WriteValue(index_, std::string(value));
+      dataSet_->WriteText(index_, value);
       break;
     case Kind::Integer:
       StoreInteger(def_.DataType == TFieldType::ftLargeint || def_.DataType == TFieldType::ftLongWord
@@ -189,9 +194,9 @@ void TField::SetAsString(std::string_view value) {
         return value.size() <= word.size() && SameText(value, word.substr(0, value.size()));
       };
       if (starts("False")) {
-        dataSet_->WriteValue(index_, int64_t{0});
+        dataSet_->WriteInteger(index_, 0);
       } else if (starts("True")) {
-        dataSet_->WriteValue(index_, int64_t{1});
+        dataSet_->WriteInteger(index_, 1);
       } else {
         throw EDatabaseError(Format("'%s' is not a valid boolean value", {value}));
       }
@@ -201,15 +206,15 @@ void TField::SetAsString(std::string_view value) {
 }
 
 double TField::AsFloat() const {
-  const TClientDataSet::Value* value = dataSet_->ReadValue(index_);
+  const StoredValue value = dataSet_->ReadValue(index_);
   switch (KindOf(def_.DataType)) {
     case Kind::Text:
-      return StrToFloat(value ? std::get<std::string>(*value) : std::string());
+      return StrToFloat(value.text);
     case Kind::Integer:
-      return value ? static_cast<double>(std::get<int64_t>(*value)) : 0.0;
+      return static_cast<double>(value.integer);
     case Kind::Float:
     case Kind::Date:
-      return value ? std::get<double>(*value) : 0.0;
+      return value.number;
     case Kind::Boolean:
       break;
   }
@@ -245,12 +250,12 @@ Currency TField::AsCurrency() const { return Currency::FromDouble(AsFloat()); }
 void TField::SetAsCurrency(Currency value) { SetAsFloat(value.ToDouble()); }
 
 TDateTime TField::AsDateTime() const {
-  const TClientDataSet::Value* value = dataSet_->ReadValue(index_);
+  const StoredValue value = dataSet_->ReadValue(index_);
   switch (KindOf(def_.DataType)) {
     case Kind::Text:
-      return StrToDate(value ? std::get<std::string>(*value) : std::string());
+      return StrToDate(value.text);
     case Kind::Date:
-      return value ? std::get<double>(*value) : 0.0;
+      return value.number;
     default:
       break;
   }
@@ -272,17 +277,17 @@ void TField::SetAsDateTime(TDateTime value) {
 }
 
 int32_t TField::AsInteger() const {
-  const TClientDataSet::Value* value = dataSet_->ReadValue(index_);
+  const StoredValue value = dataSet_->ReadValue(index_);
   int64_t result = 0;
   switch (KindOf(def_.DataType)) {
     case Kind::Text:
-      return StrToInt(value ? std::get<std::string>(*value) : std::string());
+      return StrToInt(value.text);
     case Kind::Integer:
-      if (value) result = std::get<int64_t>(*value);
+      result = value.integer;
       break;
     case Kind::Float:
-      if (value) {
-        const double rounded = std::nearbyint(std::get<double>(*value));
+      if (value.kind != ValueKind::Null) {
+        const double rounded = std::nearbyint(value.number);
         if (!(std::fabs(rounded) < 2147483649.0)) RangeError(0, def_.Name, IntegerRange(TFieldType::ftInteger));
         result = static_cast<int64_t>(rounded);
       }
@@ -329,32 +334,6 @@ double TClientDataSet::NormalizeDateTime(TFieldType type, double value) {
   return day >= 0 ? day + time : day - time;
 }
 
-const TClientDataSet::Value* TClientDataSet::FindSlot(const std::vector<Slot>& slots, int field) {
-  // A record that holds every field up to this one finds it in place.
-  const auto at = static_cast<size_t>(field);
-  if (at < slots.size() && slots[at].field == field) return &slots[at].value;
-  const auto it = std::lower_bound(slots.begin(), slots.end(), field, [](const Slot& s, int f) { return s.field < f; });
-  return (it != slots.end() && it->field == field) ? &it->value : nullptr;
-}
-
-void TClientDataSet::PutSlot(std::vector<Slot>& slots, int field, Value value) {
-  if (slots.empty() || slots.back().field < field) {
-    slots.push_back({field, std::move(value)});
-    return;
-  }
-  const auto it = std::lower_bound(slots.begin(), slots.end(), field, [](const Slot& s, int f) { return s.field < f; });
-  if (it != slots.end() && it->field == field) {
-    it->value = std::move(value);
-  } else {
-    slots.insert(it, {field, std::move(value)});
-  }
-}
-
-void TClientDataSet::EraseSlot(std::vector<Slot>& slots, int field) {
-  const auto it = std::lower_bound(slots.begin(), slots.end(), field, [](const Slot& s, int f) { return s.field < f; });
-  if (it != slots.end() && it->field == field) slots.erase(it);
-}
-
 void TClientDataSet::CheckActive() const {
   if (!Active()) throw EDatabaseError("Cannot perform this operation on a closed dataset");
 }
@@ -364,6 +343,8 @@ void TClientDataSet::BuildFields() {
   fields_.reserve(static_cast<size_t>(fieldDefs_.Count()));
   int index = 0;
   for (const TFieldDef& def : fieldDefs_) fields_.push_back(std::unique_ptr<TField>(new TField(*this, index++, def)));
+  edit_.assign(fields_.size(), EditValue{});
+  editSet_.assign((fields_.size() + 63) / 64, 0);
 }
 
 void TClientDataSet::CreateDataSet() {
@@ -380,18 +361,39 @@ void TClientDataSet::CreateDataSet() {
   }
   BuildFields();
   records_.clear();
-  buffer_ = {};
+  rows_.Clear();
   state_ = TDataSetState::dsBrowse;
   current_ = -1;
   modified_ = false;
   bof_ = eof_ = true;
 }
 
-void TClientDataSet::Replace(TFieldDefs defs, std::deque<Record> records) {
+void TClientDataSet::Replace(TFieldDefs defs, const std::deque<ReadRecord>& records) {
   fieldDefs_ = std::move(defs);
   BuildFields();
-  records_ = std::move(records);
-  buffer_ = {};
+  records_.clear();
+  rows_.Clear();
+  for (const ReadRecord& record : records) {
+    const char* row = rows_.Pack([&record](auto&& emit) {
+      for (const Slot& slot : record.slots) {
+        StoredValue value;
+        if (const auto* text = std::get_if<std::string>(&slot.value)) {
+          value.kind = ValueKind::Text;
+          value.text = *text;
+        } else if (const auto* integer = std::get_if<int64_t>(&slot.value)) {
+          value.kind = ValueKind::Integer;
+          value.integer = *integer;
+        } else if (const auto* number = std::get_if<double>(&slot.value)) {
+          value.kind = ValueKind::Number;
+          value.number = *number;
+        } else {
+          continue;
+        }
+        emit(slot.field, value);
+      }
+    });
+    records_.push_back(Record{row, record.pendingInsert});
+  }
   state_ = TDataSetState::dsBrowse;
   current_ = records_.empty() ? -1 : 0;
   modified_ = false;
@@ -401,7 +403,7 @@ void TClientDataSet::Replace(TFieldDefs defs, std::deque<Record> records) {
 
 void TClientDataSet::Close() {
   records_.clear();
-  buffer_ = {};
+  rows_.Clear();
   state_ = TDataSetState::dsInactive;
   current_ = -1;
   modified_ = false;
@@ -437,7 +439,7 @@ void TClientDataSet::CheckBrowseMode() {
 
 void TClientDataSet::Append() {
   CheckBrowseMode();
-  buffer_ = Record{{}, true};
+  StartEditing(nullptr);
   insertAt_ = records_.size();
   current_ = static_cast<int>(records_.size()) - 1;
   state_ = TDataSetState::dsInsert;
@@ -448,7 +450,7 @@ void TClientDataSet::Append() {
 
 void TClientDataSet::Insert() {
   CheckBrowseMode();
-  buffer_ = Record{{}, true};
+  StartEditing(nullptr);
   insertAt_ = current_ < 0 ? 0 : static_cast<size_t>(current_);
   state_ = TDataSetState::dsInsert;
   modified_ = false;
@@ -462,7 +464,7 @@ void TClientDataSet::Edit() {
     Insert();
     return;
   }
-  buffer_ = records_[static_cast<size_t>(current_)];
+  StartEditing(records_[static_cast<size_t>(current_)].row);
   state_ = TDataSetState::dsEdit;
   modified_ = false;
 }
@@ -470,12 +472,11 @@ void TClientDataSet::Edit() {
 void TClientDataSet::Post() {
   if (!IsEditing(state_)) throw EDatabaseError("Dataset not in edit or insert mode");
   if (state_ == TDataSetState::dsEdit) {
-    records_[static_cast<size_t>(current_)].slots = std::move(buffer_.slots);
+    records_[static_cast<size_t>(current_)].row = PackEdited();
   } else {
-    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(insertAt_), std::move(buffer_));
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(insertAt_), Record{PackEdited(), true});
     current_ = static_cast<int>(insertAt_);
   }
-  buffer_ = {};
   state_ = TDataSetState::dsBrowse;
   modified_ = false;
   bof_ = eof_ = false;
@@ -483,7 +484,6 @@ void TClientDataSet::Post() {
 
 void TClientDataSet::Cancel() {
   if (!IsEditing(state_)) return;
-  buffer_ = {};
   state_ = TDataSetState::dsBrowse;
   modified_ = false;
   bof_ = eof_ = records_.empty();
@@ -573,21 +573,90 @@ int TClientDataSet::RecNo() const {
   return current_ + 1;
 }
 
-const TClientDataSet::Value* TClientDataSet::ReadValue(int field) const {
-  if (IsEditing(state_)) return FindSlot(buffer_.slots, field);
-  if (state_ == TDataSetState::dsBrowse && current_ >= 0)
-    return FindSlot(records_[static_cast<size_t>(current_)].slots, field);
-  return nullptr;
+namespace {
+
+// Calls visit(field) for each field set in the record being edited, in field order.
+template <class Visit>
+void ForEachSet(const std::vector<uint64_t>& set, Visit&& visit) {
+  for (size_t word = 0; word < set.size(); ++word)
+    for (uint64_t bits = set[word]; bits != 0; bits &= bits - 1)
+      visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
 }
 
-void TClientDataSet::WriteValue(int field, Value value) {
-  if (!IsEditing(state_)) throw EDatabaseError("Dataset not in edit or insert mode");
-  if (std::holds_alternative<std::monostate>(value)) {
-    EraseSlot(buffer_.slots, field);
-  } else {
-    PutSlot(buffer_.slots, field, std::move(value));
-  }
-  modified_ = true;
+}  // namespace
+
+void TClientDataSet::StartEditing(const char* row) {
+  ForEachSet(editSet_, [this](size_t field) { edit_[field].kind = ValueKind::Null; });
+  std::fill(editSet_.begin(), editSet_.end(), 0);
+  if (row == nullptr) return;
+  RowStore::ForEach(row, [this](int field, const StoredValue& stored) {
+    editSet_[static_cast<size_t>(field) / 64] |= uint64_t{1} << (field % 64);
+    EditValue& value = edit_[static_cast<size_t>(field)];
+    value.kind = stored.kind;
+    value.text.assign(stored.text);
+    value.integer = stored.integer;
+    value.number = stored.number;
+  });
 }
+
+const char* TClientDataSet::PackEdited() {
+  return rows_.Pack([this](auto&& emit) {
+    ForEachSet(editSet_, [&](size_t field) {
+      const EditValue& value = edit_[field];
+      if (value.kind != ValueKind::Null)
+        emit(static_cast<int>(field), StoredValue{value.kind, value.text, value.integer, value.number});
+    });
+  });
+}
+
+StoredValue TClientDataSet::ReadValue(int field) const {
+  if (IsEditing(state_)) {
+    const EditValue& value = edit_[static_cast<size_t>(field)];
+    StoredValue stored;
+    stored.kind = value.kind;
+    if (value.kind == ValueKind::Text) stored.text = value.text;
+    if (value.kind == ValueKind::Integer) stored.integer = value.integer;
+    if (value.kind == ValueKind::Number) stored.number = value.number;
+    return stored;
+  }
+  if (state_ == TDataSetState::dsBrowse && current_ >= 0)
+    return RowStore::Find(records_[static_cast<size_t>(current_)].row, field);
+  return {};
+}
+
+TClientDataSet::EditValue& TClientDataSet::WriteValue(int field) {
+  if (!IsEditing(state_)) throw EDatabaseError("Dataset not in edit or insert mode");
+  modified_ = true;
+  editSet_[static_cast<size_t>(field) / 64] |= uint64_t{1} << (field % 64);
+  return edit_[static_cast<size_t>(field)];
+}
+
+void TClientDataSet::WriteText(int field, std::string_view text) {
+  EditValue& value = WriteValue(field);
+  value.kind = ValueKind::Text;
+  // Cleared and appended, which is quicker, unless the new text is a view of
+  // the old one (AsStringView hands such views out).
+  const char* const old = value.text.data();
+  if (text.data() >= old && text.data() <= old + value.text.size()) {
+    value.text.assign(text);
+    return;
+  }
+  value.text.clear();
+  value.text.append(text);
+}
+
+void TClientDataSet::WriteInteger(int field, int64_t integer) {
+  EditValue& value = WriteValue(field);
+  value.kind = ValueKind::Integer;
+  value.integer = integer;
+}
+
+void TClientDataSet::WriteNumber(int field, double number) {
+  EditValue& value = WriteValue(field);
+  value.kind = ValueKind::Number;
+  value.number = number;
+}
+
+void TClientDataSet::WriteNull(int field) { WriteValue(field).kind = ValueKind::Null; }
 
 }  // namespace rtl

@@ -18,6 +18,7 @@
 
 #include "platform/Currency.h"
 #include "platform/DateTime.h"
+#include "platform/RowStore.h"
 #include "platform/Variant.h"
 
 namespace rtl {
@@ -95,6 +96,10 @@ class TField {
   // text makes the field null. Numeric, date and boolean fields convert with
   // the regional settings.
   std::string AsString() const;
+  // A string field's text, as AsString gives it, without the copy: valid
+  // until the field is set again or the data set moves. Raises the access
+  // error for a field of another type.
+  std::string_view AsStringView() const;
   void SetAsString(std::string_view value);
   double AsFloat() const;
   void SetAsFloat(double value);
@@ -117,7 +122,7 @@ class TField {
   void StoreFloat(double value);
   void StoreDateTime(TDateTime value);
 
-  friend std::string WriteDataPacket(TClientDataSet& dataSet);
+  friend class DataPacketWriter;
 
   TClientDataSet* dataSet_;
   int index_;
@@ -190,27 +195,35 @@ class TClientDataSet {
 
  private:
   friend class TField;
-  friend std::string WriteDataPacket(TClientDataSet& dataSet);
+  friend class DataPacketWriter;
   friend void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet);
 
-  // A stored value: a text (string, memo and blob fields), an integer
-  // (integer and boolean fields) or a number (float, currency, fixed and
-  // date fields, dates as day counts). monostate marks a null only inside
-  // the packet reader; records never hold it.
+  // A value of the record being edited or inserted; its text keeps its room
+  // from one record to the next.
+  struct EditValue {
+    ValueKind kind = ValueKind::Null;
+    std::string text;
+    int64_t integer = 0;
+    double number = 0;
+  };
+  // A posted record: its values packed in the row store.
+  struct Record {
+    const char* row = nullptr;
+    bool pendingInsert = false;
+  };
+
+  // The packet reader's values, before they are packed: monostate marks a
+  // null, which a modification row uses to clear a field.
   using Value = std::variant<std::monostate, std::string, int64_t, double>;
   struct Slot {
     int field;
     Value value;
   };
-  // The non-null values of a record, in field order.
-  struct Record {
+  // A record as read: its non-null values in field order.
+  struct ReadRecord {
     std::vector<Slot> slots;
     bool pendingInsert = false;
   };
-
-  static const Value* FindSlot(const std::vector<Slot>& slots, int field);
-  static void PutSlot(std::vector<Slot>& slots, int field, Value value);
-  static void EraseSlot(std::vector<Slot>& slots, int field);
 
   // Dates keep the day, times the time of day, both whole milliseconds.
   static double NormalizeDateTime(TFieldType type, double value);
@@ -219,18 +232,29 @@ class TClientDataSet {
   void BuildFields();
   // Replaces definitions, fields and records after a packet was read, and
   // opens the data set on its first record.
-  void Replace(TFieldDefs defs, std::deque<Record> records);
+  void Replace(TFieldDefs defs, const std::deque<ReadRecord>& records);
+  // The record being edited or inserted starts empty, or as the current record.
+  void StartEditing(const char* row);
+  // The record being edited or inserted, packed.
+  const char* PackEdited();
 
-  const Value* ReadValue(int field) const;
-  void WriteValue(int field, Value value);
+  StoredValue ReadValue(int field) const;
+  // The value of the record being edited or inserted; raises unless editing.
+  EditValue& WriteValue(int field);
+  void WriteText(int field, std::string_view text);
+  void WriteInteger(int field, int64_t value);
+  void WriteNumber(int field, double value);
+  void WriteNull(int field);
 
   TFieldDefs fieldDefs_;
   std::vector<std::unique_ptr<TField>> fields_;
+  RowStore rows_;
   std::deque<Record> records_;
   TDataSetState state_ = TDataSetState::dsInactive;
-  int current_ = -1;     // index into records_, -1 without records
-  Record buffer_;        // the record being edited or inserted
-  size_t insertAt_ = 0;  // where a record being inserted goes on Post
+  int current_ = -1;              // index into records_, -1 without records
+  std::vector<EditValue> edit_;   // the record being edited or inserted, one value per field
+  std::vector<uint64_t> editSet_; // the fields of edit_ set since it started, a bit each
+  size_t insertAt_ = 0;           // where a record being inserted goes on Post
   bool modified_ = false;
   bool bof_ = true;
   bool eof_ = true;

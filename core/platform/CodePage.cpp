@@ -4,6 +4,10 @@
 #include <array>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 namespace {
 
@@ -103,6 +107,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+#if defined(__SSE2__)
+// True when no unit of the eight holds a bit above 0x7F.
+bool AllBelow80(__m128i units) {
+  const __m128i above = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  return _mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
+
 }  // namespace
 
 char16_t AnsiCharToWide(unsigned char c) { return c < 0x80 ? char16_t{c} : kHigh[c - 0x80]; }
@@ -113,15 +125,73 @@ char WideCharToAnsi(char16_t c) {
   return (it != kReverse.end() && it->first == c) ? static_cast<char>(it->second) : '?';
 }
 
+// Packets and files are ASCII for the most part: 16 characters at a time
+// while they are, one at a time through the table otherwise.
+void AnsiToWideInto(std::string_view text, char16_t* out) {
+  const char* in = text.data();
+  const char* const end = in + text.size();
+#if defined(__SSE2__)
+  auto block = [](const char* from, char16_t* to) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    if (_mm_movemask_epi8(bytes) != 0) {
+      for (int k = 0; k < 16; ++k) to[k] = AnsiCharToWide(static_cast<unsigned char>(from[k]));
+      return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
+  };
+  auto half = [](const char* from, char16_t* to) {
+    const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+    if ((_mm_movemask_epi8(bytes) & 0xFF) != 0) {
+      for (int k = 0; k < 8; ++k) to[k] = AnsiCharToWide(static_cast<unsigned char>(from[k]));
+      return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+  };
+  // The last characters in a block that overlaps the one before (they are
+  // written twice, the same both times), a short text in two halves.
+  const size_t n = text.size();
+  if (n >= 16) {
+    for (; end - in >= 16; in += 16, out += 16) block(in, out);
+    if (in != end) block(end - 16, out - (16 - (end - in)));
+    return;
+  }
+  if (n >= 8) {
+    half(in, out);
+    half(end - 8, out + (n - 8));
+    return;
+  }
+#endif
+  for (; in != end; ++in, ++out) *out = AnsiCharToWide(static_cast<unsigned char>(*in));
+}
+
+void WideToAnsiInto(std::u16string_view text, char* out) {
+  const char16_t* in = text.data();
+  const char16_t* const end = in + text.size();
+#if defined(__SSE2__)
+  for (; end - in >= 16; in += 16, out += 16) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    // Every unit below 0x80: no bit above the lowest seven is set.
+    if (!AllBelow80(_mm_or_si128(low, high))) {
+      for (int k = 0; k < 16; ++k) out[k] = WideCharToAnsi(in[k]);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+  }
+#endif
+  for (; in != end; ++in, ++out) *out = WideCharToAnsi(*in);
+}
+
 std::u16string AnsiToWide(std::string_view text) {
   std::u16string out(text.size(), u'\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = AnsiCharToWide(static_cast<unsigned char>(text[i]));
+  AnsiToWideInto(text, out.data());
   return out;
 }
 
 std::string WideToAnsi(std::u16string_view text) {
   std::string out(text.size(), '\0');
-  for (size_t i = 0; i < text.size(); ++i) out[i] = WideCharToAnsi(text[i]);
+  WideToAnsiInto(text, out.data());
   return out;
 }
 

@@ -17,6 +17,9 @@ char WideCharToAnsi(char16_t c);
 
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
+// The same into room for text.size() units or bytes at out.
+void AnsiToWideInto(std::string_view text, char16_t* out);
+void WideToAnsiInto(std::u16string_view text, char* out);
 
 // UTF-8 on the way to the operating system and the terminal, and for the
 // UTF-8 sources' Polish literals on the way in. Invalid UTF-8 bytes and code

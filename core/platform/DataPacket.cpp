@@ -5,13 +5,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <pugixml.hpp>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/SimpleXml.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 namespace rtl {
@@ -69,9 +77,9 @@ Type TypeOf(std::string_view fieldType, std::string_view subType) {
   return Type::ftUnknown;
 }
 
-enum class ValueKind { Text, Integer, Boolean, Number, Date, Time, DateTime };
+enum class PacketKind { Text, Integer, Boolean, Number, Date, Time, DateTime };
 
-ValueKind KindOf(Type type) {
+PacketKind KindOf(Type type) {
   switch (type) {
     case Type::ftShortint:
     case Type::ftSmallint:
@@ -81,70 +89,287 @@ ValueKind KindOf(Type type) {
     case Type::ftByte:
     case Type::ftWord:
     case Type::ftLongWord:
-      return ValueKind::Integer;
+      return PacketKind::Integer;
     case Type::ftBoolean:
-      return ValueKind::Boolean;
+      return PacketKind::Boolean;
     case Type::ftFloat:
     case Type::ftCurrency:
     case Type::ftBCD:
-      return ValueKind::Number;
+      return PacketKind::Number;
     case Type::ftDate:
-      return ValueKind::Date;
+      return PacketKind::Date;
     case Type::ftTime:
-      return ValueKind::Time;
+      return PacketKind::Time;
     case Type::ftDateTime:
-      return ValueKind::DateTime;
+      return PacketKind::DateTime;
     default:
-      return ValueKind::Text;
+      return PacketKind::Text;
   }
 }
 
 // --- writing ---
 
-void AppendInt(std::string& out, int64_t value) {
+// The text of an amount of at most four decimals and at most 15 digits,
+// when the double is the one nearest to such an amount: then that amount's
+// own digits are the shortest text that reads back as the double, since no
+// two numbers of 15 significant digits or fewer have the same nearest
+// double. Empty for any other double.
+std::string_view AmountText(double value, char (&text)[64]) {
+  const double scaled = value * 10000.0;
+  if (!(std::fabs(scaled) < 1e15)) return {};
+  const int64_t raw = std::llround(scaled);
+  // Exact for these integers, and the division rounds once, to the nearest.
+  if (raw == 0 || static_cast<double>(raw) / 10000.0 != value) return {};
+  uint64_t magnitude = raw < 0 ? static_cast<uint64_t>(-raw) : static_cast<uint64_t>(raw);
   char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, result.ptr);
+  char* end = digits + sizeof digits;
+  char* at = end;
+  unsigned decimals = static_cast<unsigned>(magnitude % 10000);
+  magnitude /= 10000;
+  if (decimals != 0) {
+    int places = 4;
+    while (decimals % 10 == 0) {
+      decimals /= 10;
+      --places;
+    }
+    for (int k = 0; k < places; ++k, decimals /= 10) *--at = static_cast<char>('0' + decimals % 10);
+    *--at = '.';
+  }
+  do {
+    *--at = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (raw < 0) *--at = '-';
+  const auto length = static_cast<size_t>(end - at);
+  std::memcpy(text, at, length);
+  return std::string_view(text, length);
 }
 
-void AppendDigits(std::string& out, unsigned value, int width) {
+// The shortest text that reads back as the same double, with a point and no
+// grouping; the exponent form only for values far outside money amounts.
+std::string_view NumberText(double value, char (&text)[64]) {
+  if (value == 0) return "0";  // also for minus zero
+  if (const std::string_view amount = AmountText(value, text); !amount.empty()) return amount;
+  const double magnitude = std::fabs(value);
+  const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+  const auto result = std::to_chars(text, text + sizeof text, value, format);
+  return std::string_view(text, static_cast<size_t>(result.ptr - text));
+}
+
+// A date as YYYYMMDD and a time as hh:nn:ss and milliseconds: always
+// 8 and 11 characters, which counting the packet needs no date for.
+constexpr size_t kDateLength = 8;
+constexpr size_t kTimeLength = 11;
+
+// The text of the last date written: the rows of a statement mostly share
+// their date, and the calendar need not be worked out again for it.
+class DateTexts {
+ public:
+  std::string_view Of(double value) {
+    if (!(value == last_)) {
+      uint16_t year = 0, month = 0, day = 0;
+      DecodeDate(value, year, month, day);
+      const unsigned parts[] = {year / 1000u % 10, year / 100u % 10, year / 10u % 10, year % 10u,
+                                month / 10u % 10, month % 10u,     day / 10u % 10,  day % 10u};
+      for (size_t k = 0; k < kDateLength; ++k) text_[k] = static_cast<char>('0' + parts[k]);
+      last_ = value;
+    }
+    return std::string_view(text_, kDateLength);
+  }
+
+ private:
+  double last_ = std::numeric_limits<double>::quiet_NaN();
+  char text_[kDateLength] = {};
+};
+
+// Where the writer puts the packet: its length counted, its 1250 bytes, or
+// its UTF-16 units, the packet as the boundary passes it.
+class CountOut {
+ public:
+  static constexpr bool kCounting = true;
+  void Row() {}
+  void Put(std::string_view text) { size_ += text.size(); }
+  void Skip(size_t count) { size_ += count; }
+  void Put(char) { ++size_; }
+  void Number(double value) {
+    char buffer[64];
+    size_ += NumberText(value, buffer).size();
+  }
+  uint64_t Size() const { return size_; }
+
+ private:
+  uint64_t size_ = 0;  // more than a 32-bit size_t holds, for a packet too large to make
+};
+
+class NarrowOut {
+ public:
+  static constexpr bool kCounting = false;
+  void Row() {}
+  explicit NarrowOut(std::string& text) : text_(text) {}
+  void Put(std::string_view text) { text_ += text; }
+  void Put(char c) { text_ += c; }
+  void Number(double value) {
+    char buffer[64];
+    text_ += NumberText(value, buffer);
+  }
+
+ private:
+  std::string& text_;
+
+ public:
+  DateTexts dates;
+};
+
+class WideOut {
+ public:
+  static constexpr bool kCounting = false;
+  WideOut(char16_t* at, size_t room) : begin_(at), end_(at + room), at_(at), prepared_(at) {
+    for (int b = 0; b < 256; ++b) wide_[static_cast<size_t>(b)] = AnsiCharToWide(static_cast<unsigned char>(b));
+  }
+  void Put(std::string_view text) {
+    if (text.size() >= 16) {
+      AnsiToWideInto(text, at_);
+      at_ += text.size();
+      return;
+    }
+    for (const char c : text) *at_++ = wide_[static_cast<unsigned char>(c)];
+  }
+  void Put(char c) { *at_++ = wide_[static_cast<unsigned char>(c)]; }
+  // A piece that the writer has made wide once for the whole packet.
+  void PutWide(std::u16string_view text) {
+    CopyBytes(at_, text.data(), text.size() * sizeof(char16_t));
+    at_ += text.size();
+  }
+  void Number(double value) {
+    char buffer[64];
+    Put(NumberText(value, buffer));
+  }
+  size_t Written() const { return static_cast<size_t>(at_ - begin_); }
+  // Before each row: the pages ahead are backed a few megabytes at a time,
+  // and those the packet does not reach are never touched.
+  void Row() {
+    constexpr size_t kAhead = size_t{2} << 20;  // units
+    if (prepared_ - at_ > static_cast<ptrdiff_t>(kAhead / 2)) return;
+    char16_t* const to = std::min(end_, prepared_ + kAhead);
+    if (to > prepared_) PrepareForWriting(prepared_, static_cast<size_t>(to - prepared_) * sizeof(char16_t));
+    prepared_ = to;
+  }
+
+ private:
+  char16_t* const begin_;
+  char16_t* const end_;
+  char16_t* at_;
+  char16_t* prepared_;
+  std::array<char16_t, 256> wide_{};
+
+ public:
+  DateTexts dates;
+};
+
+constexpr std::array<bool, 256> MakeEscapeTable() {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 32; ++c) table[c] = true;
+  for (unsigned char c : {'&', '<', '>', '"', '\''}) table[c] = true;
+  return table;
+}
+constexpr std::array<bool, 256> kNeedsEscape = MakeEscapeTable();
+
+// The index of the first character of text at or after from that the packet
+// writes escaped; npos when there is none, as in most texts.
+size_t NextEscaped(std::string_view text, size_t from) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i control = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(31)), _mm_set1_epi8(31));
+    const __m128i markup = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')), _mm_cmpeq_epi8(v, _mm_set1_epi8('"'))),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(control, markup)));
+    if (mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; i < n; ++i)
+    if (kNeedsEscape[static_cast<unsigned char>(p[i])]) return i;
+  return std::string_view::npos;
+}
+
+template <class Out>
+void AppendInt(Out& out, int64_t value) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  out.Put(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+}
+
+template <class Out>
+void AppendDigits(Out& out, unsigned value, int width) {
   char digits[8];
   for (int i = width - 1; i >= 0; --i) {
     digits[i] = static_cast<char>('0' + value % 10);
     value /= 10;
   }
-  out.append(digits, static_cast<size_t>(width));
+  out.Put(std::string_view(digits, static_cast<size_t>(width)));
 }
 
-// The shortest text that reads back as the same double, with a point and no
-// grouping; the exponent form only for values far outside money amounts.
-void AppendNumber(std::string& out, double value) {
-  if (value == 0) {
-    out += '0';  // also for minus zero
+// Markup characters as entities, and control characters as character
+// references so that CR, LF and tab come back as they were.
+template <class Out>
+void AppendEscaped(Out& out, std::string_view text) {
+  size_t start = 0;
+  for (size_t i = NextEscaped(text, 0); i != std::string_view::npos; i = NextEscaped(text, start)) {
+    out.Put(text.substr(start, i - start));
+    start = i + 1;
+    const auto c = static_cast<unsigned char>(text[i]);
+    switch (c) {
+      case '&':
+        out.Put("&amp;");
+        break;
+      case '<':
+        out.Put("&lt;");
+        break;
+      case '>':
+        out.Put("&gt;");
+        break;
+      case '"':
+        out.Put("&quot;");
+        break;
+      case '\'':
+        out.Put("&apos;");
+        break;
+      default:
+        out.Put("&#");
+        AppendInt(out, c);
+        out.Put(';');
+    }
+  }
+  out.Put(text.substr(start));
+}
+
+
+template <class Out>
+void AppendDate(Out& out, double value) {
+  if constexpr (Out::kCounting) {
+    out.Skip(kDateLength);
+  } else {
+    out.Put(out.dates.Of(value));
+  }
+}
+
+template <class Out>
+void AppendTime(Out& out, double value) {
+  if constexpr (Out::kCounting) {
+    out.Skip(kTimeLength);
     return;
   }
-  const double magnitude = std::fabs(value);
-  const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
-  char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, format);
-  out.append(text, result.ptr);
-}
-
-void AppendDate(std::string& out, double value) {
-  uint16_t year = 0, month = 0, day = 0;
-  DecodeDate(value, year, month, day);
-  AppendDigits(out, year, 4);
-  AppendDigits(out, month, 2);
-  AppendDigits(out, day, 2);
-}
-
-void AppendTime(std::string& out, double value) {
   uint16_t hour = 0, minute = 0, second = 0, msec = 0;
   DecodeTime(value, hour, minute, second, msec);
   AppendDigits(out, hour, 2);
-  out += ':';
+  out.Put(':');
   AppendDigits(out, minute, 2);
-  out += ':';
+  out.Put(':');
   AppendDigits(out, second, 2);
   AppendDigits(out, msec, 3);
 }
@@ -247,109 +472,240 @@ bool InRange(Type type, int64_t value) {
 
 }  // namespace
 
-std::string WriteDataPacket(TClientDataSet& dataSet) {
-  dataSet.CheckBrowseMode();
-  std::string out;
-  out.reserve(256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24));
-  out += "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+// Writes a data set's packet to any of the outputs above.
+class DataPacketWriter {
+ public:
+  template <class Out>
+  static void Write(const TClientDataSet& dataSet, Out& out) {
+    WriteHead(dataSet, out);
+    WriteRows(dataSet, out);
+    out.Put(kTail);
+  }
+  // The declaration, the field list and the change log.
+  template <class Out>
+  static void WriteHead(const TClientDataSet& dataSet, Out& out);
+  template <class Out>
+  static void WriteRows(const TClientDataSet& dataSet, Out& out);
+  static constexpr std::string_view kTail = "</ROWDATA></DATAPACKET>";
+  // No fewer characters than the rows of the data set take in its packet.
+  static uint64_t RowsBound(const TClientDataSet& dataSet);
+  // What the 8-bit packet of the data set is likely to take.
+  static size_t Estimate(const TClientDataSet& dataSet) {
+    return 256 + dataSet.fields_.size() * 64 + dataSet.records_.size() * (16 + dataSet.fields_.size() * 24);
+  }
+};
+
+template <class Out>
+void DataPacketWriter::WriteHead(const TClientDataSet& dataSet, Out& out) {
+  out.Put("<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
   for (const auto& field : dataSet.fields_) {
     const TFieldDef& def = field->def_;
     const TypeName& name = NameOf(def.DataType);
-    out += "<FIELD attrname=\"";
-    AppendXmlEscaped(out, def.Name, TXmlReferences::ControlBytesDecimal);
-    out += "\" fieldtype=\"";
-    out += name.fieldType;
-    out += '"';
+    out.Put("<FIELD attrname=\"");
+    AppendEscaped(out, def.Name);
+    out.Put("\" fieldtype=\"");
+    out.Put(name.fieldType);
+    out.Put('"');
     if (!name.subType.empty()) {
-      out += " SUBTYPE=\"";
-      out += name.subType;
-      out += '"';
+      out.Put(" SUBTYPE=\"");
+      out.Put(name.subType);
+      out.Put('"');
     }
     if (def.DataType == Type::ftBCD) {
       if (def.Size > 0) {
-        out += " DECIMALS=\"";
+        out.Put(" DECIMALS=\"");
         AppendInt(out, def.Size);
-        out += '"';
+        out.Put('"');
       }
       if (def.Precision > 0) {
-        out += " WIDTH=\"";
+        out.Put(" WIDTH=\"");
         AppendInt(out, def.Precision);
-        out += '"';
+        out.Put('"');
       }
     } else if (def.DataType == Type::ftString || def.DataType == Type::ftWideString) {
-      out += " WIDTH=\"";
+      out.Put(" WIDTH=\"");
       AppendInt(out, def.DataType == Type::ftWideString ? int64_t{def.Size} * 2 : def.Size);
-      out += '"';
+      out.Put('"');
     }
-    out += "/>";
+    out.Put("/>");
   }
-  out += "</FIELDS>";
+  out.Put("</FIELDS>");
 
   // One triple per pending insert: its row number in the packet, 0, 4.
   bool pending = false;
   for (const auto& record : dataSet.records_) pending = pending || record.pendingInsert;
   if (pending) {
-    out += "<PARAMS CHANGE_LOG=\"";
+    out.Put("<PARAMS CHANGE_LOG=\"");
     int64_t row = 0;
     bool first = true;
     for (const auto& record : dataSet.records_) {
       ++row;
       if (!record.pendingInsert) continue;
-      if (!first) out += ' ';
+      if (!first) out.Put(' ');
       first = false;
       AppendInt(out, row);
-      out += " 0 4";
+      out.Put(" 0 4");
     }
-    out += "\"/>";
+    out.Put("\"/>");
   } else {
-    out += "<PARAMS/>";
+    out.Put("<PARAMS/>");
   }
-  out += "</METADATA><ROWDATA>";
+  out.Put("</METADATA><ROWDATA>");
+}
 
+// Each value of a row: a blank, its field's name, '=' and the value between quotation marks.
+std::vector<std::string> ValueStarts(const std::vector<std::unique_ptr<TField>>& fields) {
+  std::vector<std::string> starts;
+  starts.reserve(fields.size());
+  for (const auto& field : fields) starts.push_back(" " + field->FieldName() + "=\"");
+  return starts;
+}
+
+constexpr std::string_view kPendingRow = "<ROW RowState=\"4\"";
+
+// The pieces that every row repeats, ready for an output: as they are for
+// the 8-bit outputs, and made wide once for the wide one.
+template <class Out>
+struct RowPieces {
+  explicit RowPieces(std::vector<std::string> narrow) : starts(std::move(narrow)) {}
+  void Start(Out& out, size_t field) const { out.Put(starts[field]); }
+  void Pending(Out& out) const { out.Put(kPendingRow); }
+  std::vector<std::string> starts;
+};
+
+template <>
+struct RowPieces<WideOut> {
+  explicit RowPieces(const std::vector<std::string>& narrow) : pending(AnsiToWide(kPendingRow)) {
+    for (const std::string& start : narrow) starts.push_back(AnsiToWide(start));
+  }
+  void Start(WideOut& out, size_t field) const { out.PutWide(starts[field]); }
+  void Pending(WideOut& out) const { out.PutWide(pending); }
+  std::vector<std::u16string> starts;
+  std::u16string pending;
+};
+
+template <class Out>
+void DataPacketWriter::WriteRows(const TClientDataSet& dataSet, Out& out) {
+  const RowPieces<Out> pieces(ValueStarts(dataSet.fields_));
   for (const auto& record : dataSet.records_) {
-    out += record.pendingInsert ? "<ROW RowState=\"4\"" : "<ROW";
-    for (const auto& slot : record.slots) {
-      const TFieldDef& def = dataSet.fields_[static_cast<size_t>(slot.field)]->def_;
-      out += ' ';
-      out += def.Name;
-      out += "=\"";
+    out.Row();
+    if (record.pendingInsert) {
+      pieces.Pending(out);
+    } else {
+      out.Put("<ROW");
+    }
+    RowStore::ForEach(record.row, [&](int field, const StoredValue& value) {
+      const TFieldDef& def = dataSet.fields_[static_cast<size_t>(field)]->def_;
+      pieces.Start(out, static_cast<size_t>(field));
       switch (KindOf(def.DataType)) {
-        case ValueKind::Text:
-          AppendXmlEscaped(out, std::get<std::string>(slot.value), TXmlReferences::ControlBytesDecimal);
+        case PacketKind::Text:
+          if (value.plain) {
+            out.Put(value.text);
+          } else {
+            AppendEscaped(out, value.text);
+          }
           break;
-        case ValueKind::Integer:
-          AppendInt(out, std::get<int64_t>(slot.value));
+        case PacketKind::Integer:
+          AppendInt(out, value.integer);
           break;
-        case ValueKind::Boolean:
-          out += std::get<int64_t>(slot.value) != 0 ? "TRUE" : "FALSE";
+        case PacketKind::Boolean:
+          out.Put(value.integer != 0 ? "TRUE" : "FALSE");
           break;
-        case ValueKind::Number:
-          AppendNumber(out, std::get<double>(slot.value));
+        case PacketKind::Number:
+          out.Number(value.number);
           break;
-        case ValueKind::Date:
-          AppendDate(out, std::get<double>(slot.value));
+        case PacketKind::Date:
+          AppendDate(out, value.number);
           break;
-        case ValueKind::Time:
-          AppendTime(out, std::get<double>(slot.value));
+        case PacketKind::Time:
+          AppendTime(out, value.number);
           break;
-        case ValueKind::DateTime:
-          AppendDate(out, std::get<double>(slot.value));
-          out += 'T';
-          AppendTime(out, std::get<double>(slot.value));
+        case PacketKind::DateTime:
+          AppendDate(out, value.number);
+          out.Put('T');
+          AppendTime(out, value.number);
           break;
       }
-      out += '"';
-    }
-    out += "/>";
+      out.Put('"');
+    });
+    out.Put("/>");
   }
-  out += "</ROWDATA></DATAPACKET>";
-  return out;
+}
+
+uint64_t DataPacketWriter::RowsBound(const TClientDataSet& dataSet) {
+  const RowStore::Contents& contents = dataSet.rows_.Counted();
+  const std::vector<std::string> starts = ValueStarts(dataSet.fields_);
+  // The rows' own marks, and the texts: as they are, or each byte as an
+  // entity of at most six characters ("&quot;").
+  uint64_t bound = dataSet.records_.size() * (kPendingRow.size() + 2);
+  bound += contents.plainTextBytes + 6 * contents.escapedTextBytes;
+  for (size_t field = 0; field < contents.valuesOfField.size() && field < starts.size(); ++field) {
+    // Texts are counted above; the longest text of every other kind.
+    size_t longest = 0;
+    switch (KindOf(dataSet.fields_[field]->DataType())) {
+      case PacketKind::Text:
+        break;
+      case PacketKind::Integer:
+        longest = 20;  // -9223372036854775808
+        break;
+      case PacketKind::Boolean:
+        longest = 5;  // FALSE
+        break;
+      case PacketKind::Number:
+        longest = 24;  // -0.000012345678901234567, -1.2345678901234567e-308
+        break;
+      case PacketKind::Date:
+        longest = kDateLength;
+        break;
+      case PacketKind::Time:
+        longest = kTimeLength;
+        break;
+      case PacketKind::DateTime:
+        longest = kDateLength + 1 + kTimeLength;
+        break;
+    }
+    bound += contents.valuesOfField[field] * (starts[field].size() + 1 + longest);
+  }
+  return bound;
+}
+
+std::string WriteDataPacket(TClientDataSet& dataSet) {
+  dataSet.CheckBrowseMode();
+  std::string text;
+  text.reserve(DataPacketWriter::Estimate(dataSet));
+  NarrowOut out(text);
+  DataPacketWriter::Write(dataSet, out);
+  return text;
+}
+
+WideString WriteDataPacketWide(TClientDataSet& dataSet, WideString memory) {
+  dataSet.CheckBrowseMode();
+  // Counted first, so that the system string is made once at its size.
+  // Made at a size that the packet cannot exceed, written once, and cut to
+  // what it took: the rows are not gone through twice.
+  CountOut head;
+  DataPacketWriter::WriteHead(dataSet, head);
+  uint64_t bound = head.Size() + DataPacketWriter::RowsBound(dataSet) + DataPacketWriter::kTail.size();
+  if (bound > WideString::kMaxLength) {
+    // A bound above what a system string holds; the packet itself may fit:
+    // it is counted exactly.
+    CountOut all;
+    DataPacketWriter::Write(dataSet, all);
+    bound = all.Size();
+    if (bound > WideString::kMaxLength) throw std::bad_alloc();
+  }
+  WideString text = std::move(memory);
+  text.Resize(static_cast<size_t>(bound));
+  WideOut out(text.Data(), static_cast<size_t>(bound));
+  DataPacketWriter::Write(dataSet, out);
+  text.Truncate(out.Written());
+  return text;
 }
 
 void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
   using Value = TClientDataSet::Value;
   using Slot = TClientDataSet::Slot;
-  using Record = TClientDataSet::Record;
+  using Record = TClientDataSet::ReadRecord;
 
   RefuseNulReferences(packet);
   // The packet is 1250 whatever its declaration says: every byte has its
@@ -429,7 +785,7 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
                                  {row, Shown(text), NameOf(def.DataType).fieldType, def.Name}));
     };
     switch (KindOf(def.DataType)) {
-      case ValueKind::Text: {
+      case PacketKind::Text: {
         // Most values are plain ASCII, the same bytes in both code pages.
         const bool ascii = std::all_of(view.begin(), view.end(), [](char c) { return (c & 0x80) == 0; });
         std::string value = ascii ? std::string(view) : Utf8ToAnsi(view);
@@ -438,33 +794,33 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
           value.resize(static_cast<size_t>(def.Size));
         return value;
       }
-      case ValueKind::Integer: {
+      case PacketKind::Integer: {
         int64_t value = 0;
         if (!ReadInt(view, value) || !InRange(def.DataType, value)) throw invalid();
         return value;
       }
-      case ValueKind::Boolean:
+      case PacketKind::Boolean:
         if (SameText(view, "TRUE")) return int64_t{1};
         if (SameText(view, "FALSE")) return int64_t{0};
         throw invalid();
-      case ValueKind::Number: {
+      case PacketKind::Number: {
         double value = 0;
         const auto result = std::from_chars(view.data(), view.data() + view.size(), value);
         if (result.ec != std::errc() || result.ptr != view.data() + view.size() || !std::isfinite(value))
           throw invalid();
         return value;
       }
-      case ValueKind::Date: {
+      case PacketKind::Date: {
         double days = 0;
         if (!ReadDate(view, days)) throw invalid();
         return days;
       }
-      case ValueKind::Time: {
+      case PacketKind::Time: {
         double time = 0;
         if (!ReadTime(view, time)) throw invalid();
         return time;
       }
-      case ValueKind::DateTime: {
+      case PacketKind::DateTime: {
         double days = 0, time = 0;
         if (!ReadDate(view.substr(0, 8), days)) throw invalid();
         if (view.size() > 8 && (view[8] != 'T' || !ReadTime(view.substr(9), time))) throw invalid();
@@ -545,7 +901,7 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
     previousDeleted = false;
   }
 
-  dataSet.Replace(std::move(defs), std::move(records));
+  dataSet.Replace(std::move(defs), records);
 }
 
 }  // namespace rtl

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/ClientDataSet.h"
+#include "platform/WideString.h"
 
 namespace rtl {
 
@@ -16,6 +17,10 @@ namespace rtl {
 // (RowState="4" and a change-log triple each). Raises "Cannot perform this
 // operation on a closed dataset".
 std::string WriteDataPacket(TClientDataSet& dataSet);
+// The same packet as the boundary passes it: each byte as its UTF-16 unit,
+// in a system string made once at its size. memory: a string whose memory
+// the packet may be made in (what it holds is lost).
+WideString WriteDataPacketWide(TClientDataSet& dataSet, WideString memory = {});
 
 // Loads a packet: the data set takes all its fields, in packet order, and its
 // rows (deleted rows left out, modified rows merged), and is open on the

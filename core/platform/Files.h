@@ -3,6 +3,7 @@
 // as they are.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ std::string DisplayFileName(std::string_view name);
 bool FileExists(std::string_view name);
 // All bytes of a file; raises EFOpenError "Cannot open file %s".
 std::string ReadFileBytes(std::string_view name);
+// The same bytes handed to piece one piece after another, in their order,
+// without the whole file in memory; size gets the file's size first, as the
+// system tells it. Raises as ReadFileBytes does.
+void ReadFilePieces(std::string_view name, const std::function<void(size_t size)>& size,
+                    const std::function<void(std::string_view bytes)>& piece);
 // Creates or replaces a file with the bytes; raises EFCreateError "Cannot
 // create file %s", or EWriteError when the bytes cannot all be written. The
 // bytes go to a new file in the same folder, which replaces the named one

@@ -85,43 +85,6 @@ void TStringList::SetText(std::string_view text) {
   }
 }
 
-namespace {
-
-// Lines that all end in CR LF, no other CR or LF, no NUL: the list's text already.
-bool IsNormalized(std::string_view text) {
-  if (!text.empty() && !text.ends_with("\r\n")) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\0' || (c == '\n' && (i == 0 || text[i - 1] != '\r')) || (c == '\r' && text[i + 1] != '\n'))
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-std::string TStringList::NormalizedText(std::string whole) {
-  if (IsNormalized(whole)) return whole;
-  std::string_view text = whole;
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  std::string out;
-  out.reserve(text.size() + text.size() / 16 + 2);
-  size_t start = 0;
-  while (start < text.size()) {
-    const size_t end = FindLineEnd(text, start);
-    if (end == std::string_view::npos) {
-      out.append(text, start);
-      out += "\r\n";
-      break;
-    }
-    out.append(text, start, end - start);
-    out += "\r\n";
-    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
-  }
-  return out;
-}
-
 void TStringList::LoadFromFile(std::string_view fileName) { SetText(ReadFileBytes(fileName)); }
 
 void TStringList::SaveToFile(std::string_view fileName) const { WriteFileBytes(fileName, Text()); }

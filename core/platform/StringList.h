@@ -39,9 +39,6 @@ class TStringList : public TPersistent {
 
   std::string Text() const;
   void SetText(std::string_view text);
-  // What Text() gives after SetText(text), made in one pass without the list;
-  // a text that is so already is handed back as it is.
-  static std::string NormalizedText(std::string text);
 
   // The lines separated by ","; a line that holds a blank, a control
   // character, a comma or a double quote stands in double quotes, with its

@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace rtl {
 
 size_t Pos(std::string_view sub, std::string_view s, size_t from) {
@@ -22,16 +26,31 @@ size_t Pos(std::string_view sub, std::string_view s, size_t from) {
   return 0;
 }
 
-std::string_view Copy(std::string_view s, int64_t index, int64_t count) {
-  if (index < 1) index = 1;
-  if (count <= 0 || static_cast<uint64_t>(index) > s.size()) return {};
-  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
-}
-
-std::string_view CopyFrom(std::string_view s, int64_t index) {
-  if (index < 1) index = 1;
-  if (static_cast<uint64_t>(index) > s.size()) return {};
-  return s.substr(static_cast<size_t>(index - 1));
+size_t FindText(std::string_view s, std::string_view sub, size_t from) {
+  constexpr size_t npos = std::string_view::npos;
+  if (from > s.size() || sub.size() > s.size() - from) return npos;
+  if (sub.size() < 2) return sub.empty() ? from : s.find(sub[0], from);
+  const char* const base = s.data();
+  const size_t last = s.size() - sub.size();  // the last index where sub can start
+  auto matches = [&](size_t at) { return std::memcmp(base + at + 2, sub.data() + 2, sub.size() - 2) == 0; };
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i first = _mm_set1_epi8(sub[0]);
+  const __m128i second = _mm_set1_epi8(sub[1]);
+  // Blocks of 16 starting indexes, while the block's second characters are in s.
+  for (; i + 16 <= last + 1 && i + 17 <= s.size(); i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i + 1));
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second))));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      if (matches(at)) return at;
+    }
+  }
+#endif
+  for (; i <= last; ++i)
+    if (base[i] == sub[0] && base[i + 1] == sub[1] && matches(i)) return i;
+  return npos;
 }
 
 std::string_view UpTo(std::string_view s, std::string_view mark) {

@@ -14,12 +14,24 @@ namespace rtl {
 // Position of the first sub in s at or after position from (1-based); 0 when absent or sub is empty.
 size_t Pos(std::string_view sub, std::string_view s, size_t from = 1);
 inline bool Contains(std::string_view s, std::string_view sub) { return Pos(sub, s) != 0; }
+// The index of the first sub in s at or after index from (0-based), or
+// std::string_view::npos; an empty sub is found at from. Made for long texts:
+// it looks at 16 characters at a time for the first two characters of sub.
+size_t FindText(std::string_view s, std::string_view sub, size_t from = 0);
 
 // count characters of s from position index; an index below 1 starts at 1,
 // a negative count gives nothing, a window past the end is shorter.
-std::string_view Copy(std::string_view s, int64_t index, int64_t count);
+inline std::string_view Copy(std::string_view s, int64_t index, int64_t count) {
+  if (index < 1) index = 1;
+  if (count <= 0 || static_cast<uint64_t>(index) > s.size()) return {};
+  return s.substr(static_cast<size_t>(index - 1), static_cast<size_t>(count));
+}
 // s from position index to its end.
-std::string_view CopyFrom(std::string_view s, int64_t index);
+inline std::string_view CopyFrom(std::string_view s, int64_t index) {
+  if (index < 1) index = 1;
+  if (static_cast<uint64_t>(index) > s.size()) return {};
+  return s.substr(static_cast<size_t>(index - 1));
+}
 
 // The text before the first mark; empty when the mark is absent.
 std::string_view UpTo(std::string_view s, std::string_view mark);

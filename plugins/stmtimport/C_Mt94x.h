@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ class TMT940 : public TDLLBankImportExportPersist {
   // One Elixir-O line per record (the builder without the foreign-currency switch).
   void DataSetToList(rtl::TClientDataSet& dataSet) override;
   // Marks line feeds, starts without a statement number, then runs the pipeline.
-  void ImportFromFile(std::string_view FileName, std::u16string& XMLData, std::u16string& Errors) override;
+  void ImportFromFile(std::string_view FileName, rtl::WideString& XMLData, rtl::WideString& Errors) override;
   // ImportStatementLine.
   bool ImportLine(std::string_view Line, rtl::TClientDataSet& dataSet, std::string_view WholeText) override;
 
@@ -72,6 +73,13 @@ class TMT940 : public TDLLBankImportExportPersist {
   // ":62F:". The whole text is the same for every record text of one import,
   // so inside ImportFromFile it is looked up once; outside an import, on every call.
   const std::string* ClosingBalanceWindow(std::string_view WholeText);
+  // The date of that window, read once for each window.
+  rtl::TDateTime ClosingBalanceDate();
+  // Step 1's record text: the separator and the line, from code page 852
+  // to 1250, into text.
+  void RecordTextFrom852(std::string_view separator, std::string_view line, std::string& text);
+  // The remarks of a record: the statement number without its "(x)" markers.
+  const std::string& Remarks();
 
   // What stays the same for all record texts of one import.
   bool importing_ = false;
@@ -79,6 +87,13 @@ class TMT940 : public TDLLBankImportExportPersist {
   size_t closingForSize_ = 0;
   bool closingFound_ = false;
   std::string closingWindow_;
+  bool closingDateRead_ = false;
+  rtl::TDateTime closingDate_ = 0;
+  std::string remarksFor_;
+  std::string remarks_;
+  bool remarksMade_ = false;
+  // The working values of a parse, kept with their room for the next one.
+  std::unique_ptr<LineParse> parse_;
   rtl::TClientDataSet* fieldsOf_ = nullptr;
   RecordFields fields_;
   // Code page 852 to 1250 for every byte: the two tables of ConvertCodePage

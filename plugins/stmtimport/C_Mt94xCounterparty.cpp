@@ -2,6 +2,7 @@
 // counterparty account, then (after the amount) the title, the counterparty
 // name and the banks' marker texts. Structured texts carry sub-fields (a
 // separator and a two-digit code); free texts carry the banks' marker words.
+#include <algorithm>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -12,57 +13,72 @@
 namespace bank {
 namespace {
 
+using namespace std::string_view_literals;
 using mt94x::RemoveChars;
-using rtl::ReplaceInPlace;
-using mt94x::SubfieldPos;
 using rtl::Contains;
 using rtl::Copy;
 using rtl::Pos;
+using rtl::ReplaceInPlace;
+
+// The markers of line ends, and their remains where a window cut one.
+void RemoveMarkers(std::string& text) {
+  if (text.find('(') == std::string::npos) return;
+  ReplaceInPlace(text, "(x)", "");
+  ReplaceInPlace(text, "(x", "");
+}
 
 // Line ends as the pipeline leaves them in a record text, and the remains of
 // a marker cut by a window.
 void RemoveLineEnds(std::string& text) {
   RemoveChars(text, "\r\n");
-  ReplaceInPlace(text, "(x)", "");
-  ReplaceInPlace(text, "(x", "");
+  RemoveMarkers(text);
 }
 
 // An account window of sub-field 38 or 31, up to the next sub-field (or all
 // of it when none follows or the window begins with one).
-std::string SubfieldAccount(std::string_view window, std::string_view J) {
-  std::string W(window);
-  RemoveChars(W, " ");
-  RemoveLineEnds(W);
-  const std::string_view A = rtl::UpTo(W, J);
-  if (!A.empty()) W.resize(A.size());
-  return W;
+void SubfieldAccount(std::string& W, std::string_view window, std::string_view J) {
+  W.assign(window);
+  // Blanks, CR and LF, in one pass: deleting characters comes to the same in
+  // any order; the markers go after them, which can join one.
+  RemoveChars(W, " \r\n");
+  RemoveMarkers(W);
+  const size_t end = W.find(J);
+  if (end != std::string::npos && end > 0) W.resize(end);
 }
 
 // The account written after a " RACH.:" word of the free text, up to and
 // including the next ';', without blanks and the word (and without the ';'
-// when asked); from the beginning of the ":86:" text when the word does not occur.
-std::string FreeTextAccount(std::string_view L, std::string_view marker, std::string_view word, bool dropSemicolon) {
-  std::string R(Copy(L, Pos(":86:", L), 250));
+// when asked); from the beginning of the ":86:" text when the word does not
+// occur. info: the position of ":86:" in L.
+void FreeTextAccount(std::string& account, std::string& R, std::string_view L, size_t info, std::string_view marker,
+                     std::string_view word, bool dropSemicolon) {
+  R.assign(Copy(L, static_cast<int64_t>(info), 250));
   RemoveLineEnds(R);
-  const std::string_view window = Copy(R, Pos(marker, R), 60);
+  const std::string_view window = Copy(R, static_cast<int64_t>(Pos(marker, R)), 60);
   const size_t semicolon = window.find(';');
-  std::string account(semicolon == std::string_view::npos ? std::string_view{} : window.substr(0, semicolon + 1));
+  account.assign(semicolon == std::string_view::npos ? std::string_view{} : window.substr(0, semicolon + 1));
   RemoveChars(account, " ");
   ReplaceInPlace(account, word, "");
   if (dropSemicolon) RemoveChars(account, ";");
-  return account;
 }
 
-// The text of a sub-field and the separator after it, within 190 characters;
-// nothing when no separator follows in that reach.
-void AppendSubfieldPart(std::string& text, std::string_view L, std::string_view J, std::string_view code) {
-  const size_t at = SubfieldPos(L, J, code);
+// The text of a sub-field at its position and the separator after it,
+// within 190 characters; nothing when no separator follows in that reach.
+void AppendSubfieldPart(std::string& text, std::string_view L, std::string_view J, size_t at) {
   if (at == 0) return;
-  const std::string_view X = Copy(L, at + 3, 190);
-  const size_t end = Pos(J, X);
-  if (end == 0) return;
+  const std::string_view X = Copy(L, static_cast<int64_t>(at) + 3, 190);
+  const size_t end = X.find(J);
+  if (end == std::string_view::npos) return;
   text += ' ';
-  text += Copy(X, 1, end);
+  text += X.substr(0, end + 1);
+}
+
+// A sub-field's position in a short text built by the steps.
+size_t SubfieldIn(std::string_view text, std::string_view J, std::string_view code) {
+  if (J.empty()) return 0;
+  for (size_t at = text.find(J); at != std::string_view::npos; at = text.find(J, at + 1))
+    if (text.substr(at + 1, 2) == code) return at + 1;
+  return 0;
 }
 
 const std::string& CardInfoMark() {
@@ -79,10 +95,10 @@ const std::string& TransferFeeNote() {
 // text (the file's line ends, marked "qq" here) from the sixth on, or the
 // fifth, or the last of fewer; at most the 40 characters that end two before
 // its end.
-std::string FallbackTitle(std::string_view L, const std::string& savedCopy, std::string_view J) {
-  size_t P = Pos("(x):62", L);
-  if (P == 0) P = L.size();
-  std::string B = !savedCopy.empty() ? savedCopy : std::string(Copy(L, 1, static_cast<int64_t>(P) - 1));
+std::string FallbackTitle(std::string_view L, std::string_view savedCopy, std::string_view J) {
+  const size_t marker = rtl::FindText(L, "(x):62");
+  const size_t P = marker == std::string_view::npos ? L.size() : marker + 1;
+  std::string B(!savedCopy.empty() ? savedCopy : Copy(L, 1, static_cast<int64_t>(P) - 1));
   ReplaceInPlace(B, "(x)", "qq");
   ReplaceInPlace(B, "(x)", "qq");
   ReplaceInPlace(B, "(x", "qq");
@@ -133,59 +149,68 @@ std::string FallbackTitle(std::string_view L, const std::string& savedCopy, std:
 }  // namespace
 
 void TMT940::ReadCounterpartyAccount(LineParse& parse) const {
-  const std::string& L = parse.L;
+  const std::string& L = parse.L();
+  const mt94x::TextMarks& marks = parse.marks;
   rtl::TField& account = *parse.fields.kontrahNrKonta;
+  std::string& A = parse.A;
 
   // A0. The sub-field separator.
-  parse.J = DetectSubfieldSeparator(L);
+  parse.J = marks.Separator();
   const std::string_view J = parse.J;
 
   // A1. Only a counterparty without an identifier has its account searched.
-  if (account.AsString() == "0") {
-    if (const size_t at = SubfieldPos(L, J, "38")) {
-      std::string A = SubfieldAccount(Copy(L, at + 3, 30), J);
-      if (Contains(A, ":")) A = std::string(Copy(A, 3, 10));
+  if (account.AsStringView() == "0") {
+    if (const size_t at = marks.Subfield("38")) {
+      SubfieldAccount(A, Copy(L, static_cast<int64_t>(at) + 3, 30), J);
+      if (A.find(':') != std::string::npos) A = std::string(Copy(A, 3, 10));
       account.SetAsString(A);
-    } else if (const size_t at = SubfieldPos(L, J, "31")) {
-      account.SetAsString(SubfieldAccount(Copy(L, at + 3, 26), J));
+    } else if (const size_t at31 = marks.Subfield("31")) {
+      SubfieldAccount(A, Copy(L, static_cast<int64_t>(at31) + 3, 26), J);
+      account.SetAsString(A);
     } else if (parse.dateState == kBalanceDate || parse.dateState == kValueDateOnly) {
-      std::string A(Copy(L, Pos(":86:", L) + 4, 28));
+      A.assign(Copy(L, static_cast<int64_t>(marks.tag86Colon) + 4, 28));
       RemoveChars(A, " ");
       account.SetAsString(A);
-    } else if (parse.dateState == kEntryDateMarked && Contains(L, "FROM ACC.: ")) {
-      const std::string_view W = Copy(L, Pos("FROM ACC.: ", L) + 4, 38);
+    } else if (parse.dateState == kEntryDateMarked && marks.fromAcc != 0) {
+      const std::string_view W = Copy(L, static_cast<int64_t>(marks.fromAcc) + 4, 38);
       account.SetAsString(rtl::UpTo(rtl::CopyFrom(W, 7), ";"));
     }
   }
 
   // A2. The account that the free text names.
   if (AccountLookupMode == 0) {
-    if (account.AsString().size() < 26) {
-      std::string R = FreeTextAccount(L, " RACH.:", "RACH.:", true);
-      if (R.empty()) R = FreeTextAccount(L, " rach.:", "rach.:", true);
-      if (R.size() > 20) account.SetAsString(R);
+    if (account.AsStringView().size() < 26) {
+      FreeTextAccount(A, parse.R, L, marks.tag86Colon, " RACH.:", "RACH.:", true);
+      if (A.empty()) FreeTextAccount(A, parse.R, L, marks.tag86Colon, " rach.:", "rach.:", true);
+      if (A.size() > 20) account.SetAsString(A);
     }
   } else if (AccountLookupMode == 1) {
-    const std::string found = account.AsString();
-    const bool unusable = found.empty() || found.find_first_of(",:.") != std::string::npos || found.size() < 26;
-    if (unusable && Contains(L, ":86:")) account.SetAsString(FreeTextAccount(L, " RACH.:", "RACH.:", false));
+    const std::string_view found = account.AsStringView();
+    const bool unusable = found.size() < 26 || std::any_of(found.begin(), found.end(), [](char c) {
+                            return c == ',' || c == ':' || c == '.';
+                          });
+    if (unusable && marks.tag86Colon != 0) {
+      FreeTextAccount(A, parse.R, L, marks.tag86Colon, " RACH.:", "RACH.:", false);
+      account.SetAsString(A);
+    }
   }
 
   // A3. Cleaning.
-  std::string cleaned = account.AsString();
-  RemoveChars(cleaned, "/\\ -;");
-  ReplaceInPlace(cleaned, "PL", "");
-  account.SetAsString(cleaned);
+  A.assign(account.AsStringView());
+  RemoveChars(A, "/\\ -;");
+  ReplaceInPlace(A, "PL", "");
+  account.SetAsString(A);
 
   // A4. A card payment, or an account that is not one.
-  if (Contains(account.AsString(), ":") || Contains(L, "CARD NO.:")) {
+  if (account.AsStringView().find(':') != std::string_view::npos || marks.cardNo != 0) {
     account.SetAsString("???");
-    parse.card = Contains(L, "TRANSAKCJA KART") || Contains(L, "CARD NO.:");
+    parse.card = marks.cardNo != 0 || rtl::FindText(L, "TRANSAKCJA KART") != std::string::npos;
   }
 }
 
 void TMT940::ReadTitleAndName(LineParse& parse) const {
-  const std::string& L = parse.L;
+  const std::string& L = parse.L();
+  const mt94x::TextMarks& marks = parse.marks;
   const std::string_view J = parse.J;
   rtl::TField& title = *parse.fields.nrdokfin;
   rtl::TField& info = *parse.fields.info;
@@ -193,28 +218,34 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
   rtl::TField& account = *parse.fields.kontrahNrKonta;
   rtl::TField& remarks = *parse.fields.HT_Uwagi;
   rtl::TField& paymentDate = *parse.fields.dataplatnosci;
+  auto window = [&L](size_t at, int64_t count) { return Copy(L, static_cast<int64_t>(at), count); };
 
   // T1. The free-text title.
-  std::string T;
-  if (const size_t at = Pos("; TYTU", L)) {
-    T = Copy(L, at, 40);
-  } else if (Contains(L, "; TYT.:")) {
-    T = Copy(L, Pos("; TYT.", L), 40);
-  } else if (Contains(L, "; tyt.:")) {
-    T = Copy(L, Pos("; tyt.", L), 40);
+  std::string& T = parse.T;
+  T.clear();
+  if (marks.tytu != 0) {
+    T = window(marks.tytu, 40);
+  } else if (marks.tytDotColon) {
+    T = window(marks.tytDot, 40);
+  } else if (marks.tytDotColonLower) {
+    T = window(marks.tytDotLower, 40);
   }
 
   // T2. The title of sub-field 20; a second 20 close behind an empty first one.
   if (T.empty()) {
-    if (const size_t at = SubfieldPos(L, J, "20")) {
-      std::string T20 = " ";
-      T20 += Copy(L, at + 3, 50);
-      T20 += J;
-      T = rtl::UpTo(T20, J);
-      if (rtl::RemoveChar(T, ' ').size() < 2) {
-        if (const size_t second = SubfieldPos(T20, J, "20")) {
+    if (const size_t at = marks.Subfield("20")) {
+      // One blank, the 50 characters after the code and J; up to its first J.
+      const std::string_view W = window(at + 3, 50);
+      T.assign(" ");
+      T += W.substr(0, W.find(J));
+      if (mt94x::NonBlanks(T) < 2) {
+        std::string& T20 = parse.X;
+        T20.assign(" ");
+        T20 += W;
+        T20 += J;
+        if (const size_t second = SubfieldIn(T20, J, "20")) {
           std::string X = " ";
-          X += Copy(T20, second + 3, 40);
+          X += Copy(T20, static_cast<int64_t>(second) + 3, 40);
           X += J;
           T = rtl::UpTo(X, J);
         }
@@ -224,37 +255,52 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
 
   // T3. Without a title there is no title and no name here.
   if (!T.empty()) {
-    // T4. Trimmed to the text after its first ':', up to a ';' or another ':'.
-    const size_t colon = Pos(":", T);
-    T = std::string(Copy(T, colon + 1, 40 - static_cast<int64_t>(colon)));
-    if (const size_t semicolon = Pos(";", T)) T.resize(semicolon - 1);
-    if (const size_t second = Pos(":", T)) T.resize(second - 1);
+    // T4. Trimmed to the text after its first ':' (characters p + 1 to 40,
+    // p its position or 0), up to a ';' or another ':'.
+    const size_t colon = T.find(':');
+    const size_t p = colon == std::string::npos ? 0 : colon + 1;
+    if (p >= 40 || p >= T.size()) {
+      T.clear();
+    } else {
+      T.erase(0, p);
+      if (T.size() > 40 - p) T.resize(40 - p);
+    }
+    if (const size_t semicolon = T.find(';'); semicolon != std::string::npos) T.resize(semicolon);
+    if (const size_t second = T.find(':'); second != std::string::npos) T.resize(second);
 
     // T5. The continuation from sub-fields 21 to 24.
-    std::string E;
-    if (const size_t at = SubfieldPos(L, J, "21")) {
+    std::string& E = parse.E;
+    E.clear();
+    if (const size_t at = marks.Subfield("21")) {
       const size_t start = at + 3;
-      const size_t end = SubfieldPos(L, J, "22");
+      const size_t end = marks.Subfield("22");
       E = " ";
-      E += (end == 0 || end < start) ? rtl::CopyFrom(L, start) : Copy(L, start, end - start);
+      E += (end == 0 || end < start) ? rtl::CopyFrom(L, static_cast<int64_t>(start))
+                                     : window(start, static_cast<int64_t>(end - start));
     }
-    for (std::string_view code : {"22", "23", "24"}) AppendSubfieldPart(E, L, J, code);
-    if (const size_t at = SubfieldPos(E, J, "32"); at >= 3) E.resize(at - 1);
-    if (!J.empty()) ReplaceInPlace(E, J, " ");
-    ReplaceInPlace(E, "  ", " ");
-    ReplaceInPlace(E, "  ", " ");
+    for (const std::string_view code : {"22"sv, "23"sv, "24"sv}) AppendSubfieldPart(E, L, J, marks.Subfield(code));
+    if (const size_t at = SubfieldIn(E, J, "32"); at >= 3) E.resize(at - 1);
+    if (!J.empty()) mt94x::ReplaceChar(E, J[0], ' ');
+    // Two blanks become one, twice over: a run of k blanks keeps
+    // (k + 1) / 2, and then half of that, rounded up.
+    mt94x::CollapseBlanks(E, [](size_t k) { return ((k + 1) / 2 + 1) / 2; });
     T += E;
-    ReplaceInPlace(T, "C_N ", "CN ");
-    ReplaceInPlace(T, "D_N ", "DN ");
+    if (T.find('_') != std::string::npos) {
+      ReplaceInPlace(T, "C_N ", "CN ");
+      ReplaceInPlace(T, "D_N ", "DN ");
+    }
     title.SetAsString(T);
     info.SetAsString(T);
 
     // T6. The name from sub-fields 32, 33, 62, 63 and 64.
-    std::string N;
-    for (std::string_view code : {"32", "33", "62", "63", "64"}) AppendSubfieldPart(N, L, J, code);
-    if (!J.empty()) ReplaceInPlace(N, J, " ");
-    ReplaceInPlace(N, "   ", " ");
-    ReplaceInPlace(N, "  ", " ");
+    std::string& N = parse.N;
+    N.clear();
+    for (const std::string_view code : {"32"sv, "33"sv, "62"sv, "63"sv, "64"sv})
+      AppendSubfieldPart(N, L, J, marks.Subfield(code));
+    if (!J.empty()) mt94x::ReplaceChar(N, J[0], ' ');
+    // Three blanks become one, then two become one: a run of k blanks keeps
+    // k / 3 + k % 3, and then half of that, rounded up.
+    mt94x::CollapseBlanks(N, [](size_t k) { return (k / 3 + k % 3 + 1) / 2; });
     name.SetAsString(N);
   }
 
@@ -265,12 +311,11 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
   }
 
   // T8. Transaction codes and the "/PY/" marker.
-  if (Contains(L, ":86:824")) title.SetAsString(title.AsString() + TransferFeeNote());
-  if (Contains(L, ":86:341") || Contains(L, ":86:340") || Contains(L, ":86:892"))
-    title.SetAsString(rtl::UpTo(Copy(L, Pos(":86:", L) + 8, 40), ";"));
-  if (Contains(L, ":86:204") || Contains(L, ":86:074")) title.SetAsString(title.AsString() + " |prowizja banku");
-  if (const size_t at = Pos("/PY/", L)) {
-    std::string_view X = Copy(L, at + 4, 100);
+  if (marks.code824) title.SetAsString(title.AsString() + TransferFeeNote());
+  if (marks.code34x892) title.SetAsString(rtl::UpTo(window(marks.tag86Colon + 8, 40), ";"));
+  if (marks.code204074) title.SetAsString(title.AsString() + " |prowizja banku");
+  if (marks.py != 0) {
+    std::string_view X = window(marks.py + 4, 100);
     if (Contains(X, "/BI/")) X = rtl::UpTo(X, "/BI/");
     if (Contains(X, "/SP/")) X = rtl::UpTo(X, "/SP/");
     if (Contains(X, "/OB/")) X = rtl::UpTo(X, "/OB/");
@@ -280,49 +325,44 @@ void TMT940::ReadTitleAndName(LineParse& parse) const {
 
   // T9. The title of the free-form texts without any title marker.
   if (title.IsNull() && (parse.dateState == kBalanceDate || parse.dateState == kValueDateOnly)) {
-    title.SetAsString(FallbackTitle(L, parse.savedCopy, J));
+    title.SetAsString(FallbackTitle(L, parse.SavedCopy(), J));
     if (remarks.IsNull()) remarks.SetAsString(paymentDate.AsString());
   }
 
   // T10. "TITLE:" of entries that carry their entry date.
-  if (parse.dateState == kEntryDateMarked && title.IsNull()) {
-    if (const size_t at = Pos("TITLE:", L)) {
-      title.SetAsString(rtl::UpTo(Copy(L, at + 6, 30), ";"));
-      remarks.SetAsString(paymentDate.AsString());
-    }
+  if (parse.dateState == kEntryDateMarked && title.IsNull() && marks.titleWord != 0) {
+    title.SetAsString(rtl::UpTo(window(marks.titleWord + 6, 30), ";"));
+    remarks.SetAsString(paymentDate.AsString());
   }
 
   // T11. The account after "/BI/", else after "/AB3/".
-  std::string A;
-  if (const size_t at = Pos("/BI/", L)) {
-    A = rtl::UpTo(Copy(L, at + 4, 100), "/");
+  std::string& A = parse.A;
+  A.clear();
+  if (marks.bi != 0) {
+    A = rtl::UpTo(window(marks.bi + 4, 100), "/");
     RemoveChars(A, " -");
     account.SetAsString(A);
   }
-  if (A.size() < 10) {
-    if (const size_t at = Pos("/AB3/", L)) {
-      A = rtl::UpTo(Copy(L, at + 5, 100), "/");
-      RemoveChars(A, " -");
-      account.SetAsString(A);
-    }
+  if (A.size() < 10 && marks.ab3 != 0) {
+    A = rtl::UpTo(window(marks.ab3 + 5, 100), "/");
+    RemoveChars(A, " -");
+    account.SetAsString(A);
   }
 
   // T12. The name after "/BN/", else the beginning of the text after "/BO/".
   std::string_view N;
-  if (const size_t at = Pos("/BN/", L)) {
-    N = rtl::UpTo(Copy(L, at + 4, 100), "/");
+  if (marks.bn != 0) {
+    N = rtl::UpTo(window(marks.bn + 4, 100), "/");
     name.SetAsString(N);
   }
-  if (N.size() < 10) {
-    if (const size_t at = Pos("/BO/", L)) {
-      N = Copy(L, at + 4, 25);
-      name.SetAsString(N);
-    }
+  if (N.size() < 10 && marks.bo != 0) {
+    N = window(marks.bo + 4, 25);
+    name.SetAsString(N);
   }
 
   // T13. Without a name and a full account, the beginning of the ":86:" text.
-  if (name.IsNull() && account.AsString().size() < 15) {
-    std::string A(Copy(L, Pos(":86:", L) + 4, 28));
+  if (name.IsNull() && account.AsStringView().size() < 15) {
+    A.assign(window(marks.tag86Colon + 4, 28));
     RemoveChars(A, " ");
     account.SetAsString(A);
   }

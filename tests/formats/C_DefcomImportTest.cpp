@@ -59,7 +59,7 @@ class DefcomImport : public testing::Test {
     rtl::WriteFileBytes(file, bytes);
     Format format;
     Imported result;
-    std::u16string xml = u"untouched", errors;
+    rtl::WideString xml = u"untouched", errors;
     try {
       format.ImportFromFile(file, xml, errors);
     } catch (const rtl::Exception& e) {

@@ -66,7 +66,7 @@ class Pipeline : public testing::Test {
     ScriptedFormat format;
     format.RecordSeparator = std::move(separator);
     format.MarkLineFeeds = markLineFeeds;
-    std::u16string xml, errors;
+    rtl::WideString xml, errors;
     format.ImportFromFile(File(bytes), xml, errors);
     return format.lines;
   }
@@ -129,14 +129,14 @@ TEST_F(Pipeline, TheOlderVariantCutsTheSameRecordTextsWithoutMarks) {
   for (const Case& c : cases) {
     OlderScriptedFormat older;
     older.RecordSeparator = c.separator;
-    std::u16string xml, errors;
+    rtl::WideString xml, errors;
     older.ImportFromFile(File(c.bytes), xml, errors);
     EXPECT_EQ(older.lines, Records(c.bytes, c.separator, 0)) << testing::PrintToString(c.bytes);
     for (const std::string& line : older.lines) EXPECT_EQ(line.find("(x)"), std::string::npos);
   }
 
   OlderScriptedFormat older;
-  std::u16string xml = u"caller's", errors;
+  rtl::WideString xml = u"caller's", errors;
   older.ImportFromFile(File("refused\r\nok\r\nrefused\r\n"), xml, errors);
   EXPECT_EQ(rtl::WideToAnsi(errors), A("Wystąpiły błędy:\rBłędna struktura w lini 2 z 3"));
   EXPECT_EQ(rtl::WideToAnsi(xml), rtl::ReadFileBytes(BANK_FIXTURES "/packets/import_empty.xml"));
@@ -181,7 +181,7 @@ TEST_F(Pipeline, Iso88592FilesAreRepairedAsAWhole) {
 TEST_F(Pipeline, EveryRecordSeesTheWholeText) {
   ScriptedFormat format;
   format.RecordSeparator = ":61:";
-  std::u16string xml, errors;
+  rtl::WideString xml, errors;
   format.ImportFromFile(File("H\r\n:61:X\r\n:61:Y"), xml, errors);
   ASSERT_EQ(format.wholeTexts.size(), 1u);
   EXPECT_EQ(format.wholeTexts[0], "H  \r\nX  \r\nY  \r\n");
@@ -202,16 +202,16 @@ TEST_F(Pipeline, RefusedRecordsAfterTheFirstAreReported) {
   for (const Case& c : cases) {
     ScriptedFormat format;
     format.accept = [&](const std::string&, int index) { return c.refused.count(index) == 0; };
-    std::u16string xml = u"untouched", errors = u"old";
+    rtl::WideString xml = u"untouched", errors = u"old";
     format.ImportFromFile(File("1\r\n2\r\n3\r\n4\r\n5\r\n"), xml, errors);
     EXPECT_EQ(rtl::WideToAnsi(errors), c.errors);
-    EXPECT_NE(xml.find(u"<ROWDATA>"), std::u16string::npos);
+    EXPECT_NE(xml.View().find(u"<ROWDATA>"), std::u16string::npos);
   }
 }
 
 TEST_F(Pipeline, AnEmptyFileGivesThePacketWithoutRows) {
   ScriptedFormat format;
-  std::u16string xml, errors = u"old";
+  rtl::WideString xml, errors = u"old";
   format.ImportFromFile(File(""), xml, errors);
   EXPECT_EQ(errors, u"");
   EXPECT_EQ(rtl::WideToAnsi(xml), rtl::ReadFileBytes(BANK_FIXTURES "/packets/import_empty.xml"));
@@ -222,7 +222,7 @@ TEST_F(Pipeline, AMissingFileIsToldAndLeavesThePacketAlone) {
   for (const std::string& name : {Name("none.sta"), std::string(""), Name("no/folder/x.sta"), dir_.string()}) {
     messages.clear();
     ScriptedFormat format;
-    std::u16string xml = u"caller's", errors = u"old";
+    rtl::WideString xml = u"caller's", errors = u"old";
     format.ImportFromFile(name, xml, errors);
     EXPECT_EQ(xml, u"caller's");
     EXPECT_EQ(errors, u"");
@@ -238,7 +238,7 @@ TEST_F(Pipeline, AFailingRecordKeepsTheErrorsGatheredSoFar) {
     if (line == "4") throw rtl::EConvertError("'x' is not a valid integer value");
     return line != "2";
   };
-  std::u16string xml = u"caller's", errors;
+  rtl::WideString xml = u"caller's", errors;
   EXPECT_THROW(format.ImportFromFile(File("1\r\n2\r\n3\r\n4\r\n5"), xml, errors), rtl::EConvertError);
   EXPECT_EQ(xml, u"caller's");
   EXPECT_EQ(rtl::WideToAnsi(errors), A("Błędna struktura w lini 1 z 5"));
@@ -270,7 +270,7 @@ TEST_F(Pipeline, SaveToFileTellsTheOutcome) {
 
 TEST_F(Pipeline, TheExportLoopWritesOneLinePerRecord) {
   ScriptedFormat importer;
-  std::u16string xml, errors;
+  rtl::WideString xml, errors;
   importer.ImportFromFile(File("x\r\ny\r\n"), xml, errors);
 
   class Numbered : public TDLLBankImportExportPersist {

@@ -122,6 +122,21 @@ TEST_F(ClientDataSetTest, StringFieldsAreCutToTheirSizeAndAtTheFirstNul) {
   EXPECT_EQ(ds.RecordCount(), 5);  // setting a field, even to nothing, keeps the record
 }
 
+// A field set from a view of its own text (AsStringView) keeps what it is given.
+TEST_F(ClientDataSetTest, AFieldSetFromAViewOfItsOwnText) {
+  ds.Append();
+  rtl::TField& title = ds.FieldByName("nrdokfin");
+  title.SetAsString("FV/2024/01");
+  title.SetAsString(title.AsStringView());
+  EXPECT_EQ(title.AsString(), "FV/2024/01");
+  title.SetAsString(title.AsStringView().substr(3));
+  EXPECT_EQ(title.AsString(), "2024/01");
+  title.SetAsString(title.AsStringView().substr(0, 4));
+  EXPECT_EQ(title.AsString(), "2024");
+  ds.Post();
+  EXPECT_EQ(ds.FieldByName("nrdokfin").AsStringView(), "2024");
+}
+
 TEST_F(ClientDataSetTest, TypedAccessConvertsAsTheRunTimeDoes) {
   ds.Append();
   auto& amount = ds.FieldByName("Kwota");

@@ -17,6 +17,32 @@ TEST(CodePage, EveryByteSurvivesTheTripThroughWideAndUtf8) {
   EXPECT_EQ(rtl::WideToAnsi(rtl::Utf8ToWide(rtl::AnsiToUtf8(bytes))), bytes);
 }
 
+// Texts go 16 or 8 characters at a time while they are plain ASCII: one
+// other character anywhere, in a plain text of any length, still converts.
+TEST(CodePage, TextsOfAnyLengthWithAnyCharacterAnywhere) {
+  for (size_t length = 1; length <= 40; ++length) {
+    const std::string plain(length, 'a');
+    for (size_t at = 0; at < length; ++at) {
+      for (const unsigned char b : {0x7F, 0x80, 0xA5, 0xFF, 0x00}) {
+        std::string bytes = plain;
+        bytes[at] = static_cast<char>(b);
+        std::u16string expected(length, u'a');
+        expected[at] = rtl::AnsiCharToWide(b);
+        const std::u16string wide = rtl::AnsiToWide(bytes);
+        EXPECT_EQ(wide, expected) << length << " " << at;
+        EXPECT_EQ(rtl::WideToAnsi(wide), bytes);
+      }
+      std::u16string wide(length, u'b');
+      wide[at] = u'\u4E2D';
+      std::string expected(length, 'b');
+      expected[at] = '?';
+      EXPECT_EQ(rtl::WideToAnsi(wide), expected);
+      wide[at] = u'\u0100';  // above 0xFF, and outside 1250
+      EXPECT_EQ(rtl::WideToAnsi(wide), expected);
+    }
+  }
+}
+
 TEST(CodePage, PolishLettersAndTheUndefinedBytes) {
   struct Case {
     unsigned char byte;

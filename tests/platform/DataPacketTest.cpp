@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -164,6 +167,45 @@ TEST_F(DataPacketTest, EveryByteOfAStringRoundTripsExceptWhatTheNulCutRemoves) {
   EXPECT_EQ(copy.FieldByName("tekst").AsString(), all);
   EXPECT_EQ(copy.FieldByName("memo").AsString(), "ab");
   EXPECT_EQ(copy.FieldByName("memo").DataType(), TFieldType::ftMemo);
+}
+
+// Texts are looked through 16 or 8 characters at a time for what a packet
+// escapes: one such character anywhere in a text of any length is escaped.
+TEST_F(DataPacketTest, ACharacterToEscapeIsFoundInATextOfAnyLength) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("tekst", TFieldType::ftString, 100);
+  ds.CreateDataSet();
+  std::vector<std::string> texts;
+  for (size_t length = 1; length <= 40; ++length) {
+    for (size_t at = 0; at < length; ++at) {
+      for (const char c : {'&', '<', '>', '"', '\'', '\x01', '\x1F', 'z'}) {
+        std::string text(length, 'a');
+        text[at] = c;
+        texts.push_back(text);
+        ds.Append();
+        ds.FieldByName("tekst").SetAsString(text);
+        ds.Post();
+      }
+    }
+  }
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_TRUE(rtl::WriteDataPacketWide(ds).View() == rtl::AnsiToWide(packet));
+  auto count = [&packet](std::string_view what) {
+    size_t n = 0;
+    for (size_t at = packet.find(what); at != std::string::npos; at = packet.find(what, at + 1)) ++n;
+    return n;
+  };
+  const size_t each = texts.size() / 8;  // texts with each character
+  for (const std::string_view escaped : {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;", "&#1;", "&#31;"})
+    EXPECT_EQ(count(escaped), each) << escaped;
+  TClientDataSet copy;
+  rtl::ReadDataPacket(copy, packet);
+  ASSERT_EQ(copy.RecordCount(), static_cast<int>(texts.size()));
+  copy.First();
+  for (const std::string& text : texts) {
+    EXPECT_EQ(copy.FieldByName("tekst").AsString(), text);
+    copy.Next();
+  }
 }
 
 TEST_F(DataPacketTest, EveryTypeIsWrittenUnderItsPublishedNameAndReadBack) {
@@ -373,6 +415,90 @@ TEST_F(DataPacketTest, ExtraAttributesParamsAndLineBreaksBetweenElementsAreAccep
   rtl::ReadDataPacket(ds, packet);
   EXPECT_EQ(ds.FieldByName("nr").AsInteger(), 5);
   EXPECT_EQ(ds.RecordCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The packet that an import hands the host is written straight into a wide
+// string: it must be the 8-bit packet, each byte as its character.
+TEST_F(DataPacketTest, TheWidePacketIsTheEightBitPacketCharacterForCharacter) {
+  TClientDataSet ds;
+  ds.FieldDefs().Add("tekst", TFieldType::ftString, 300);
+  ds.FieldDefs().Add("kwota", TFieldType::ftFloat);
+  ds.FieldDefs().Add("data", TFieldType::ftDate);
+  ds.FieldDefs().Add("znak", TFieldType::ftBoolean);
+  ds.FieldDefs().Add("czas", TFieldType::ftDateTime);
+  ds.FieldDefs().Add("liczba", TFieldType::ftInteger);
+  ds.CreateDataSet();
+  EXPECT_EQ(rtl::WriteDataPacketWide(ds).View(), rtl::AnsiToWide(rtl::WriteDataPacket(ds)));
+
+  const std::string plain = "Przelew za fakture nr 12/2024 " + Ansi("zażółć gęślą jaźń");
+  const double amounts[] = {0, -0.0, 1234.5, -0.01, 1e20, 1.5e-7, 123456789012.34};
+  int n = 0;
+  // Every byte value, also those written as references, at every place of a
+  // long text; and one value of each other kind now and then.
+  for (int b = 1; b < 256; b += 7) {
+    for (size_t at = 0; at < plain.size(); at += 5, ++n) {
+      std::string text = plain;
+      text[at] = static_cast<char>(b);
+      ds.Append();
+      ds.FieldByName("tekst").SetAsString(text);
+      if (n % 3 == 0) ds.FieldByName("kwota").SetAsFloat(amounts[n % std::size(amounts)] + n);
+      if (n % 4 == 0) ds.FieldByName("data").SetAsDateTime(45000 + n);
+      if (n % 5 == 0) ds.FieldByName("znak").SetAsString(n % 2 == 0 ? "True" : "False");
+      if (n % 6 == 0) ds.FieldByName("czas").SetAsDateTime(45000.25 + n);
+      if (n % 7 == 0) ds.FieldByName("liczba").SetAsInteger(-n * 1000);
+      if (n % 50 != 0) ds.Post();  // the last record is left being inserted, and is posted first
+    }
+  }
+  const rtl::WideString wide = rtl::WriteDataPacketWide(ds);
+  EXPECT_TRUE(wide.View() == rtl::AnsiToWide(rtl::WriteDataPacket(ds)));
+  EXPECT_EQ(ds.RecordCount(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// Amounts are written through a quick path for doubles that stand for an
+// amount of at most four decimals; every double must still get exactly the
+// shortest text that reads back as it.
+TEST_F(DataPacketTest, EveryNumberGetsItsShortestText) {
+  std::vector<double> values = {0.1 + 0.2, 1e-4, -1e-4, 9.99999e-5, 99999999999.9999, 100000000000.0001,
+                                123456789012.34, 0.5, -0.01, 1234.5, 1e15 - 1, 1e15, 2e-5, 4.35, 1.005};
+  uint64_t state = 99;
+  auto next = [&state]() {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return state >> 11;
+  };
+  for (int n = 0; n < 20000; ++n) {
+    const auto raw = static_cast<int64_t>(next() % 2000000000000000) - 1000000000000000;
+    const int64_t scale[] = {1, 10, 100, 10000, 1000000};
+    values.push_back(static_cast<double>(raw / scale[n % 5]) / 10000.0);  // amounts of up to four decimals
+    double any = 0;
+    const uint64_t bits = next() | (next() << 53);
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);  // any double at all
+    values.push_back(static_cast<double>(next() % 100000000) / 1000.0 * (n % 2 ? 1 : -1));
+  }
+  TClientDataSet ds;
+  ds.FieldDefs().Add("Kwota", TFieldType::ftFloat);
+  ds.CreateDataSet();
+  std::string rows;
+  for (const double value : values) {
+    ds.Append();
+    ds.FieldByName("Kwota").SetAsFloat(value);
+    ds.Post();
+    char text[64];
+    const double magnitude = std::fabs(value);
+    const auto format = magnitude >= 1e-5 && magnitude < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto end = std::to_chars(text, text + sizeof text, value, format).ptr;
+    rows += R"(<ROW RowState="4" Kwota=")" + (value == 0 ? std::string("0") : std::string(text, end)) + R"("/>)";
+  }
+  const std::string packet = rtl::WriteDataPacket(ds);
+  EXPECT_EQ(packet.substr(packet.find("<ROWDATA>") + 9, rows.size()), rows);
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ TEST(StringList, SettingTheTextSplitsAtEveryKindOfLineEnd) {
     rtl::TStringList list;
     list.SetText(c.text);
     EXPECT_EQ(Lines(list), c.lines) << testing::PrintToString(c.text);
-    EXPECT_EQ(rtl::TStringList::NormalizedText(c.text), list.Text()) << testing::PrintToString(c.text);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -78,24 +79,31 @@ bool FileExists(std::string_view name) {
   return ::stat(AnsiToUtf8(name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::string ReadFileBytes(std::string_view name) {
+void ReadFilePieces(std::string_view name, const std::function<void(size_t size)>& size,
+                    const std::function<void(std::string_view bytes)>& piece) {
   const std::string path = AnsiToUtf8(name);
   Descriptor fd(Nameable(name) ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1);
   struct stat st {};
   if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode))
     throw EFOpenError(Format("Cannot open file %s", {DisplayFileName(name)}));
-  std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
-  char buffer[1 << 16];
+  size(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+  constexpr size_t kPiece = size_t{1} << 20;
+  const std::unique_ptr<char[]> buffer(new char[kPiece]);
   for (;;) {
-    const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+    const ssize_t got = ::read(fd.get(), buffer.get(), kPiece);
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EFOpenError(Format("Cannot open file %s", {DisplayFileName(name)}));
     }
-    bytes.append(buffer, static_cast<size_t>(got));
+    piece(std::string_view(buffer.get(), static_cast<size_t>(got)));
   }
+}
+
+std::string ReadFileBytes(std::string_view name) {
+  std::string bytes;
+  ReadFilePieces(
+      name, [&bytes](size_t size) { bytes.reserve(size); }, [&bytes](std::string_view piece) { bytes += piece; });
   return bytes;
 }
 

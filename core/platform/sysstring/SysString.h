@@ -27,6 +27,7 @@ using BSTR = char16_t*;
 // A new string of len units, copied from chars (zero-filled when chars is null).
 SYSSTRING_API BSTR SYSSTRING_CALL SysAllocStringLen(const char16_t* chars, uint32_t len);
 // Replaces *str by a new string of len units; the old one is released. Returns 1, or 0 when out of memory.
+// With chars null the units are unspecified.
 SYSSTRING_API int SYSSTRING_CALL SysReAllocStringLen(BSTR* str, const char16_t* chars, uint32_t len);
 // Releases a string; a null pointer is ignored.
 SYSSTRING_API void SYSSTRING_CALL SysFreeString(BSTR str);

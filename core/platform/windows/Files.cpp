@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -77,22 +78,29 @@ bool FileExists(std::string_view name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string ReadFileBytes(std::string_view name) {
+void ReadFilePieces(std::string_view name, const std::function<void(size_t size)>& size,
+                    const std::function<void(std::string_view bytes)>& piece) {
   if (!Nameable(name)) CannotOpen(name);
   // A folder does not open without backup semantics, so it fails here as it should.
   const Handle file(::CreateFileW(windows::ToWide(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) CannotOpen(name);
-  std::string bytes;
-  LARGE_INTEGER size{};
-  if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) bytes.reserve(static_cast<size_t>(size.QuadPart));
-  char buffer[1 << 16];
+  LARGE_INTEGER length{};
+  size(::GetFileSizeEx(file.get(), &length) && length.QuadPart > 0 ? static_cast<size_t>(length.QuadPart) : 0);
+  constexpr DWORD kPiece = DWORD{1} << 20;
+  const std::unique_ptr<char[]> buffer(new char[kPiece]);
   for (;;) {
     DWORD got = 0;
-    if (!::ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr)) CannotOpen(name);
+    if (!::ReadFile(file.get(), buffer.get(), kPiece, &got, nullptr)) CannotOpen(name);
     if (got == 0) break;
-    bytes.append(buffer, got);
+    piece(std::string_view(buffer.get(), got));
   }
+}
+
+std::string ReadFileBytes(std::string_view name) {
+  std::string bytes;
+  ReadFilePieces(
+      name, [&bytes](size_t size) { bytes.reserve(size); }, [&bytes](std::string_view piece) { bytes += piece; });
   return bytes;
 }
 

@@ -355,7 +355,7 @@ class ElixirFileImport : public testing::Test {
     rtl::WriteFileBytes(name, bytes);
     TMultiCash format;
     format.RecordSeparator.clear();
-    std::u16string xml = u"before", errors;
+    rtl::WideString xml = u"before", errors;
     format.ImportFromFile(name, xml, errors);
     Result result;
     result.errors = rtl::WideToAnsi(errors);
@@ -391,7 +391,7 @@ TEST_F(ElixirFileImport, ConversionErrorEndsTheImport) {
   const std::string name = (dir_ / "bank.txt").string();
   rtl::WriteFileBytes(name, kBankLine + "\r\nAla ma kota\r\n" + bad + "\r\n" + kBankLine + "\r\n");
   TMultiCash format;
-  std::u16string xml = u"before", errors;
+  rtl::WideString xml = u"before", errors;
   try {
     format.ImportFromFile(name, xml, errors);
     ADD_FAILURE() << "imported";

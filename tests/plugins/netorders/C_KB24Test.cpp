@@ -201,8 +201,8 @@ TEST_F(SevenFieldExport, TheImportRefusesEveryLine) {
   for (const auto& c : cases) {
     rtl::WriteFileBytes(Name("in.txt"), c.file);
     TMultiCash format;
-    std::u16string xml = u"old packet";
-    std::u16string errors = u"old errors";
+    rtl::WideString xml = u"old packet";
+    rtl::WideString errors = u"old errors";
     format.ImportFromFile(Name("in.txt"), xml, errors);
     EXPECT_EQ(rtl::WideToAnsi(xml), kEmptyPacket) << c.file;
     EXPECT_EQ(rtl::WideToAnsi(errors), c.errors) << c.file;
@@ -211,11 +211,11 @@ TEST_F(SevenFieldExport, TheImportRefusesEveryLine) {
 
   // A missing file: the file-not-found message, the packet as it was.
   TMultiCash format;
-  std::u16string xml = u"old packet";
-  std::u16string errors = u"old errors";
+  rtl::WideString xml = u"old packet";
+  rtl::WideString errors = u"old errors";
   format.ImportFromFile(Name("missing.txt"), xml, errors);
-  EXPECT_EQ(xml, u"old packet");
-  EXPECT_EQ(errors, u"");
+  EXPECT_EQ(xml.View(), u"old packet");
+  EXPECT_EQ(errors.View(), u"");
   EXPECT_EQ(messages, (std::vector<std::string>{"Nie odnaleziono pliku \r\n\"" + Name("missing.txt") + "\""}));
 }
 

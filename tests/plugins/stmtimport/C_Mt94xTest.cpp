@@ -48,7 +48,7 @@ struct Imported {
   std::vector<Fields> rows;  // the non-null fields of each record, as text
   std::string errors;        // 1250
   std::string failure;       // the message of an exception that ended the import
-  std::u16string xml;
+  rtl::WideString xml;
 };
 
 class Mt940Test : public testing::Test {
@@ -65,18 +65,18 @@ class Mt940Test : public testing::Test {
   }
 
   // Imports the bytes as the plug-in's ReadFromFile does.
-  Imported Import(const std::string& bytes, int32_t mode = 1, std::u16string xml = u"untouched") {
+  Imported Import(const std::string& bytes, int32_t mode = 1, rtl::WideString xml = u"untouched") {
     const std::string file = (dir_ / "statement.sta").string();
     rtl::WriteFileBytes(file, bytes);
     return ImportFile(file, mode, std::move(xml));
   }
 
-  Imported ImportFile(const std::string& file, int32_t mode = 1, std::u16string xml = u"untouched") {
+  Imported ImportFile(const std::string& file, int32_t mode = 1, rtl::WideString xml = u"untouched") {
     TMT940 reader;
     reader.RecordSeparator = ":61:";
     reader.AccountLookupMode = mode;
     Imported result;
-    std::u16string errors;
+    rtl::WideString errors;
     result.xml = std::move(xml);
     try {
       reader.ImportFromFile(file, result.xml, errors);
