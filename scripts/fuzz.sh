@@ -4,18 +4,24 @@
 # inputs that reach code the kept corpus does not are merged into it, to be
 # committed; an input that makes a target fail is left in build/fuzz/artifacts:
 # once the fault is mended, add it to the target's corpus. The test suite
-# replays every kept corpus. Skipped, with a note, where clang is not installed.
+# replays every kept corpus. Names after the seconds fuzz only those targets
+# (`scripts/fuzz.sh 360 defcom_line_fuzz`). Skipped, with a note, where clang
+# is not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+shift || true
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: clang++ is not installed; the fuzz targets are skipped" >&2
   exit 0
 fi
 scripts/setup.sh fuzz
 mkdir -p build/fuzz/artifacts
-for target in build/fuzz/bin/*_fuzz; do
+targets=("$@")
+((${#targets[@]})) || targets=(build/fuzz/bin/*_fuzz)
+for target in "${targets[@]}"; do
   name=$(basename "$target")
+  target=build/fuzz/bin/$name
   work=build/fuzz/corpus/$name
   kept=fuzz/corpus/$name
   mkdir -p "$work" "$kept"
