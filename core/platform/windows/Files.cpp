@@ -172,6 +172,9 @@ HANDLE TPendingFile::Impl::Open() {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!existing.valid()) CannotCreate(name_);
     if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return existing.Release();
+    // Whatever the user's rights: a process that the system lets open any
+    // file (Wine run by root) must not replace a read-only one either.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) CannotCreate(name_);
   }
   const HANDLE file = CreateTemporaryBeside(target_, temp_);
   if (file == INVALID_HANDLE_VALUE) CannotCreate(name_);
