@@ -13,6 +13,8 @@
 #include "PluginLibrary.h"
 #include "SysString.h"
 #include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #if defined(_WIN32)
@@ -175,12 +177,15 @@ int Import(PluginLibrary& plugin, const std::string& file, const std::optional<s
   }
   if (ReportedFailure(plugin)) return kExitFailure;
   if (output) {
-    std::ofstream out(PathOf(*output), std::ios::binary | std::ios::trunc);
-    InAnsiPieces(packet.view(), [&out](std::string_view piece) {
-      out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    });
-    out.close();
-    if (!out) throw HostFailure{"cannot write " + *output};
+    // Written as the plug-ins write their files: an existing packet file is
+    // replaced only once the new one is whole.
+    try {
+      rtl::TPendingFile out(rtl::OsPath{PathOf(*output).native()});
+      InAnsiPieces(packet.view(), [&out](std::string_view piece) { out.Write(piece); });
+      out.Commit();
+    } catch (const rtl::Exception&) {
+      throw HostFailure{"cannot write " + *output};
+    }
   } else {
     InAnsiPieces(packet.view(),
                  [](std::string_view piece) { WriteAll(stdout, piece, "the packet to standard output"); });

@@ -1,5 +1,7 @@
 #include "formats/C_Defcom.h"
 
+#include <optional>
+
 #include "lib/DataSetGuards.h"
 #include "lib/JPolish.h"
 #include "lib/JStrUtils.h"
@@ -257,9 +259,46 @@ std::string TDEFCOMOf<WholeText...>::BuildOrderLines(rtl::TClientDataSet& dataSe
 
 template <class... WholeText>
 void TDEFCOMOf<WholeText...>::SaveToFile(std::string_view FileName) {
-  TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(FileName);
-  // Attempted whether or not the order file was written.
-  if (Counterparties.Count() > 0) Counterparties.SaveToFile(CounterpartyFileName(FileName));
+  // Without counterparty lines (nothing loaded, or a record builder that
+  // makes none) the order file is saved alone, as the base saves it.
+  if (Counterparties.Count() == 0) {
+    TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(FileName);
+    return;
+  }
+  // The two files belong together: both are written whole before either
+  // replaces its target, so that neither changes when one cannot be
+  // written. The order file's failure is told here; the counterparty file is
+  // written all the same, and its failure is raised.
+  std::optional<rtl::TPendingFile> orders;
+  if (FileName.empty()) {
+    ShowNoFileName();
+  } else {
+    try {
+      orders.emplace(FileName);
+      orders->Write(this->Lines.Text());
+      orders->Finish();
+    } catch (...) {
+      orders.reset();
+      ShowWriteFailure();
+    }
+  }
+  rtl::TPendingFile counterparties(CounterpartyFileName(FileName));
+  counterparties.Write(Counterparties.Text());
+  counterparties.Finish();
+  if (!orders) return;
+  {
+    // An export to the same folder at the same time puts its pair in place
+    // before or after this one, never in between.
+    const rtl::TReplaceLock lock(*orders);
+    try {
+      orders->Commit();
+    } catch (...) {
+      ShowWriteFailure();
+      return;
+    }
+    counterparties.Commit();
+  }
+  ShowSaved(FileName);
 }
 
 template <class... WholeText>

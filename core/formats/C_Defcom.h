@@ -39,9 +39,12 @@ class TDEFCOMOf : public TDLLBankImportExportPersistOf<WholeText...> {
   // The order file into Lines and the counterparty file into Counterparties,
   // each headed by its fixed line, one line of each per record.
   void DataSetToList(rtl::TClientDataSet& dataSet) override;
-  // The order file with the base's messages, then, when Counterparties holds
-  // a line, the counterparty file beside it, silently; a failure to write the
-  // counterparty file is raised.
+  // When Counterparties holds a line, the order file and the counterparty
+  // file beside it, both written whole before both replace their targets:
+  // when either cannot be written, neither target changes. The order file's
+  // failure shows the base's message, a failure of the counterparty file is
+  // raised (also after the order file's), and the saved message comes only
+  // when both were replaced. Without counterparty lines, the base's saving.
   void SaveToFile(std::string_view FileName) override;
   // One statement line: a record text holding ":61:" and ":86" becomes a
   // record (true); one holding ":25:" and "CYC" is accepted without one;

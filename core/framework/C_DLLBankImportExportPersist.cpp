@@ -60,15 +60,21 @@ void TDLLBankImportExportPersistOf<WholeText...>::DataSetToList(rtl::TClientData
   }
 }
 
+void ShowNoFileName() { rtl::ShowMessage(rtl::Utf8ToAnsi("Nie zdefiniowano pliku do zapisu")); }
+
 void ShowWriteFailure() {
   rtl::ShowMessage(
       rtl::Utf8ToAnsi("Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI."));
 }
 
+void ShowSaved(std::string_view FileName) {
+  rtl::ShowMessage(rtl::Format(rtl::Utf8ToAnsi("Dane zostały zapisane do pliku\r%s"), {FileName}));
+}
+
 template <class... WholeText>
 void TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(std::string_view FileName) {
   if (FileName.empty()) {
-    rtl::ShowMessage(rtl::Utf8ToAnsi("Nie zdefiniowano pliku do zapisu"));
+    ShowNoFileName();
     return;
   }
   try {
@@ -77,7 +83,7 @@ void TDLLBankImportExportPersistOf<WholeText...>::SaveToFile(std::string_view Fi
     ShowWriteFailure();
     return;
   }
-  rtl::ShowMessage(rtl::Format(rtl::Utf8ToAnsi("Dane zostały zapisane do pliku\r%s"), {FileName}));
+  ShowSaved(FileName);
 }
 
 template <class... WholeText>

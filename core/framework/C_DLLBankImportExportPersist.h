@@ -104,7 +104,10 @@ namespace older {
 using TDLLBankImportExportPersist = TDLLBankImportExportPersistOf<>;
 }  // namespace older
 
-// The message of an output file that could not be written.
+// The file messages of SaveToFile: no file name given, an output file that
+// could not be written, and the data saved to the named file.
+void ShowNoFileName();
 void ShowWriteFailure();
+void ShowSaved(std::string_view FileName);
 
 }  // namespace bank

@@ -1,4 +1,5 @@
-// What the back-ends of the file calls share: the names.
+// What the back-ends of the file calls share: the names, and a whole file
+// written through a pending one.
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
@@ -21,5 +22,11 @@ std::string DisplayFileName(std::string_view name) {
 }
 
 bool Nameable(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
+
+void WriteFileBytes(std::string_view name, std::string_view bytes) {
+  TPendingFile file(name);
+  file.Write(bytes);
+  file.Commit();
+}
 
 }  // namespace rtl

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,11 +38,68 @@ std::string ReadFileBytes(std::string_view name);
 // system tells it. Raises as ReadFileBytes does.
 void ReadFilePieces(std::string_view name, const std::function<void(size_t size)>& size,
                     const std::function<void(std::string_view bytes)>& piece);
-// Creates or replaces a file with the bytes; raises EFCreateError "Cannot
-// create file %s", or EWriteError when the bytes cannot all be written. The
-// bytes go to a new file in the same folder, which replaces the named one
-// only once all of them are written: a write that fails leaves the old file
-// as it was and no new file behind. A device or pipe is written directly.
+// Creates or replaces a file with the bytes, as a TPendingFile that is
+// committed once all of them are written; raises as TPendingFile does.
 void WriteFileBytes(std::string_view name, std::string_view bytes);
+
+// A file's name as the operating system takes it, for a tool that names its
+// files by the system's own paths rather than by 1250 names: UTF-8 bytes on
+// POSIX, UTF-16 on Windows.
+struct OsPath {
+#if defined(_WIN32)
+  std::wstring text;
+#else
+  std::string text;
+#endif
+};
+
+// A file written whole beside its target, then put in the target's place.
+// The target is the named file; on POSIX a symbolic link is followed to the
+// file at the end of its chain, which is made if it is not there yet. The
+// bytes go to a new file in the target's folder, and Commit replaces the
+// target with it: a write that fails, or a pending file dropped before its
+// Commit, leaves the target as it was and no new file behind. A device or a
+// pipe has no content to keep and is written directly.
+class TPendingFile {
+ public:
+  // Raises EFCreateError "Cannot create file %s" for a name that reaches no
+  // file (empty, a NUL inside, a loop of links, a missing folder), a folder,
+  // and an existing target that cannot be opened for writing: its own
+  // permissions hold as they would for a write to it.
+  explicit TPendingFile(std::string_view name);
+  explicit TPendingFile(const OsPath& path);
+  TPendingFile(const TPendingFile&) = delete;
+  TPendingFile& operator=(const TPendingFile&) = delete;
+  ~TPendingFile();
+
+  // Raises EWriteError "Stream write error" (a full disk).
+  void Write(std::string_view bytes);
+  // Every byte on the disk and the new file closed; raises EWriteError.
+  void Finish();
+  // Finish, then the target replaced by the new file; raises EWriteError, or
+  // EFCreateError when the target cannot be replaced.
+  void Commit();
+
+ private:
+  friend class TReplaceLock;
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Files that belong together are put in place together: while a replace lock
+// lives, no other replace lock on the same folder is granted, in this process
+// or another. It is taken on the folder of a pending file's target; a folder
+// that the system cannot lock is not waited for.
+class TReplaceLock {
+ public:
+  explicit TReplaceLock(const TPendingFile& file);
+  TReplaceLock(const TReplaceLock&) = delete;
+  TReplaceLock& operator=(const TReplaceLock&) = delete;
+  ~TReplaceLock();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace rtl

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
+#include <string>
 
 #include "e2e/Host.h"
 
@@ -97,6 +99,27 @@ TEST(Bankhost, OutputThatCannotBeWrittenFails) {
   run = RunHost({"import", "stmtimport", statement, "-o", dir.File("no/such/folder/packet.xml")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "bankhost: cannot write " + dir.File("no/such/folder/packet.xml") + "\n");
+}
+
+// A packet file is replaced only once all of it is written: on a full disk
+// (here the file size limit) the old file stays whole and nothing is left
+// beside it.
+TEST(Bankhost, APacketFileIsReplacedOnlyWhenWhole) {
+  const e2e::TempDir dir;
+  std::string statement = ":20:X\r\n:25:PL61109010140000071219812874\r\n:28C:00012/001\r\n:60F:C100101PLN1,00\r\n";
+  for (int i = 0; i < 200; ++i) statement += ":61:1001040104D1,00NTRF\r\n:86:Payment " + std::to_string(i) + "\r\n";
+  e2e::WriteFile(dir.File("statement.sta"), statement);
+  e2e::WriteFile(dir.File("packet.xml"), "the old packet");
+  e2e::HostSetup full;
+  full.fileSize = 16 << 10;
+  const auto run = RunHost({"import", "stmtimport", dir.File("statement.sta"), "-o", dir.File("packet.xml")}, full);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "bankhost: cannot write " + dir.File("packet.xml") + "\n");
+  EXPECT_TRUE(e2e::ReadFile(dir.File("packet.xml")) == "the old packet") << "the old packet was changed";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2) << "a new file was left behind";
+  // Without the limit the packet is larger than it allowed.
+  EXPECT_EQ(RunHost({"import", "stmtimport", dir.File("statement.sta"), "-o", dir.File("packet.xml")}).status, 0);
+  EXPECT_GT(std::filesystem::file_size(dir.File("packet.xml")), size_t{16} << 10);
 }
 
 // A packet that no system string can hold is refused before it is read: an

@@ -1,6 +1,7 @@
 #include "e2e/Host.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -73,6 +74,13 @@ Outcome RunProgram(const std::vector<std::string>& args, const HostSetup& setup)
       struct rlimit limit {};
       limit.rlim_cur = limit.rlim_max = setup.addressSpace;
       if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(127);
+    }
+    if (setup.fileSize != 0) {
+      // A write beyond the limit then fails with an error instead of ending the process.
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = setup.fileSize;
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
     }
     execve(host.c_str(), argv.data(), environ);
     _exit(127);

@@ -16,6 +16,9 @@ struct Outcome {
 struct HostSetup {
   std::string standardOutput;  // a file or device to write to; empty: collected in Outcome::out
   size_t addressSpace = 0;     // a limit of the process's memory in bytes; 0: none
+  // A limit of the size of every file the process writes, in bytes: a write
+  // beyond it fails as on a full disk. 0: none.
+  size_t fileSize = 0;
 };
 
 // Runs bin/bankhost with the arguments and collects what it prints.

@@ -52,7 +52,7 @@ TEST(Mazorders, FileFailuresAreToldInTheirOrder) {
       {dir.File("no/such/dir/orders.txt"), kWriteFailure + kWriteFailure},
       {"", "Nie zdefiniowano pliku do zapisu\n" + kWriteFailure},
       {dir.File("folder/"), kWriteFailure + kWriteFailure},
-      {dir.File("folder"), kWriteFailure},                     // the counterparty file kontrah_folder is written
+      {dir.File("folder"), kWriteFailure},                     // and no counterparty file kontrah_folder
       {dir.File("Отчёт.txt"), kWriteFailure + kWriteFailure},  // a name outside Windows-1250 reaches no file
   };
   for (const auto& c : cases) {
@@ -62,7 +62,7 @@ TEST(Mazorders, FileFailuresAreToldInTheirOrder) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("no")));
   EXPECT_EQ(e2e::ReadFile(dir.File("?????.txt")), "the user's own file");
-  EXPECT_EQ(e2e::ReadFile(dir.File("kontrah_folder")), e2e::ReadFile(kExpected + "kontrah_orders-mazovia.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("kontrah_folder")));
 }
 
 // A packet that cannot be read fails through GetLastFailure, with no message

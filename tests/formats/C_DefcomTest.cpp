@@ -2,8 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <atomic>
+#include <thread>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -314,16 +323,6 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ / "no"));
 
-  // The order file cannot be replaced (a folder has its name), the
-  // counterparty file is still written.
-  std::filesystem::create_directories(dir_ / "taken.txt");
-  messages.clear();
-  TDEFCOM format;
-  format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({})));
-  format.SaveToFile(Name("taken.txt"));
-  EXPECT_EQ(messages, (std::vector<std::string>{WriteFailure()}));
-  EXPECT_EQ(rtl::ReadFileBytes(Name("kontrah_taken.txt")), "Kontrahenci|MAZOVIA\r\n");
-
   // Without a load there are no counterparty lines and no counterparty file.
   messages.clear();
   TDEFCOM unloaded;
@@ -331,6 +330,100 @@ TEST_F(DefcomExport, SavingFailuresAndTheirMessages) {
   EXPECT_EQ(rtl::ReadFileBytes(Name("alone.txt")), "");
   EXPECT_FALSE(std::filesystem::exists(dir_ / "kontrah_alone.txt"));
   EXPECT_EQ(messages, (std::vector<std::string>{Saved(Name("alone.txt"))}));
+}
+
+// The two files belong together: both are written whole before either
+// replaces its target, so that when one cannot be written neither target
+// changes, and the success message comes only when both were replaced.
+TEST_F(DefcomExport, BothFilesAreReplacedOrNeither) {
+  const struct {
+    std::string taken;  // the target that a folder takes
+    std::vector<std::string> messages;
+    bool raised;  // for the export's guard, which shows the write-failure message
+  } cases[] = {
+      {"orders.txt", {WriteFailure()}, false},
+      {"kontrah_orders.txt", {}, true},
+  };
+  for (const auto& c : cases) {
+    for (const char* leaf : {"orders.txt", "kontrah_orders.txt"}) std::filesystem::remove_all(dir_ / leaf);
+    std::filesystem::create_directory(dir_ / c.taken);
+    const std::string other = c.taken == "orders.txt" ? "kontrah_orders.txt" : "orders.txt";
+    rtl::WriteFileBytes(Name(other), "the old file");
+    messages.clear();
+    TDEFCOM format;
+    format.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Domestic()})));
+    if (c.raised) {
+      EXPECT_THROW(format.SaveToFile(Name("orders.txt")), rtl::EStreamError) << c.taken;
+    } else {
+      EXPECT_NO_THROW(format.SaveToFile(Name("orders.txt"))) << c.taken;
+    }
+    EXPECT_EQ(messages, c.messages) << c.taken;
+    EXPECT_EQ(rtl::ReadFileBytes(Name(other)), "the old file") << c.taken;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 2) << "a new file was left behind";
+  }
+}
+
+// Saves with every format at the same moment: each in a process of its own
+// on POSIX, as two hosts would, and in a thread of its own on Windows.
+void SaveAtOnce(const std::vector<TDEFCOM*>& formats, const std::string& name) {
+  // Messages from several exporters at once go nowhere.
+  const rtl::MessageSink previous = rtl::SetMessageSink([](std::string_view) {});
+#if defined(_WIN32)
+  std::atomic<size_t> ready{0};
+  std::vector<std::thread> threads;
+  for (TDEFCOM* format : formats)
+    threads.emplace_back([&ready, &formats, &name, format] {
+      ++ready;
+      while (ready < formats.size()) std::this_thread::yield();
+      format->SaveToFile(name);
+    });
+  for (std::thread& thread : threads) thread.join();
+#else
+  int start[2];
+  ASSERT_EQ(::pipe(start), 0);
+  std::vector<pid_t> children;
+  for (TDEFCOM* format : formats) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      // Every child waits until the parent closes the pipe, then all save together.
+      ::close(start[1]);
+      char none;
+      (void)!::read(start[0], &none, 1);
+      try {
+        format->SaveToFile(name);
+      } catch (...) {
+        ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    children.push_back(pid);
+  }
+  ::close(start[0]);
+  ::close(start[1]);
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+#endif
+  rtl::SetMessageSink(previous);
+}
+
+// Two exports to one order file at once: whichever replaces its files last,
+// its order file stands beside its own counterparty file.
+TEST_F(DefcomExport, TwoExportsAtOnceLeaveOneWholePair) {
+  TDEFCOM first;
+  first.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Domestic()})));
+  TDEFCOM second;
+  second.LoadFromXML(rtl::AnsiToWide(test::PacketOf({Payment::Foreign(), Payment::Domestic()})));
+  const std::string orders = Name("orders.txt");
+  for (int round = 0; round < 50; ++round) {
+    SaveAtOnce({&first, &second}, orders);
+    const std::string order = rtl::ReadFileBytes(orders);
+    const TDEFCOM& last = order == first.Lines.Text() ? first : second;
+    ASSERT_EQ(order, last.Lines.Text()) << "round " << round;
+    ASSERT_EQ(rtl::ReadFileBytes(Name("kontrah_orders.txt")), last.Counterparties.Text()) << "round " << round;
+  }
 }
 
 TEST_F(DefcomExport, ConstructionSetsTheClassesValues) {

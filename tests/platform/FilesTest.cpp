@@ -9,6 +9,7 @@
 #include <process.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,26 @@ std::vector<std::string> Leftovers(const std::filesystem::path& dir) {
   return names;
 }
 
+// A pending file puts its bytes in place only on Commit: dropped before it,
+// it leaves the target as it was and nothing beside it.
+TEST_F(Files, APendingFileReplacesItsTargetOnlyWhenCommitted) {
+  const std::string name = Name("target.txt");
+  rtl::WriteFileBytes(name, "old");
+  {
+    rtl::TPendingFile file(name);
+    file.Write("new");
+    file.Finish();
+  }
+  EXPECT_EQ(rtl::ReadFileBytes(name), "old");
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"target.txt"});
+  rtl::TPendingFile file(name);
+  file.Write("ne");
+  file.Write("w");
+  file.Commit();
+  EXPECT_EQ(rtl::ReadFileBytes(name), "new");
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"target.txt"});
+}
+
 TEST_F(Files, NamesWithCharactersOutside1250ReachNoFile) {
   // "Отчёт.txt" would be "?????.txt" with the usual '?': another file
   // (where a name may hold '?').
@@ -123,12 +144,37 @@ TEST_F(Files, AReplacedFileKeepsItsPermissions) {
   EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(Files, AWriteThroughALinkReplacesTheFileItNames) {
+// A symbolic link is written through, as opening it for writing would go:
+// along a chain of links to the file at its end, which is made when it is not
+// there yet; the links stay links. A loop of links reaches no file.
+TEST_F(Files, LinksAreWrittenThrough) {
+  namespace fs = std::filesystem;
   rtl::WriteFileBytes(Name("target.txt"), "old");
-  std::filesystem::create_symlink(dir_ / "target.txt", dir_ / "link.txt");
-  rtl::WriteFileBytes(Name("link.txt"), "new");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.txt"));
-  EXPECT_EQ(rtl::ReadFileBytes(Name("target.txt")), "new");
+  fs::create_symlink(dir_ / "target.txt", dir_ / "link.txt");
+  fs::create_symlink("link.txt", dir_ / "chain.txt");
+  fs::create_directory(dir_ / "sub");
+  // A relative link is read from its own folder.
+  fs::create_symlink("../made.txt", dir_ / "sub" / "dangling.txt");
+  const struct {
+    std::string name, target;
+  } cases[] = {{"link.txt", "target.txt"}, {"chain.txt", "target.txt"}, {"sub/dangling.txt", "made.txt"}};
+  for (const auto& c : cases) {
+    rtl::WriteFileBytes(Name(c.name), "through " + c.name);
+    EXPECT_TRUE(fs::is_symlink(dir_ / c.name)) << c.name;
+    EXPECT_EQ(fs::is_regular_file(dir_ / c.target) ? rtl::ReadFileBytes(Name(c.target)) : "no file", "through " + c.name);
+  }
+  fs::create_symlink("loop-b", dir_ / "loop-a");
+  fs::create_symlink("loop-a", dir_ / "loop-b");
+  try {
+    rtl::WriteFileBytes(Name("loop-a"), "x");
+    ADD_FAILURE() << "a loop was written";
+  } catch (const rtl::EFCreateError& e) {
+    EXPECT_EQ(e.Message(), "Cannot create file " + Name("loop-a"));
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a"));
+  std::vector<std::string> names = Leftovers(dir_);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"chain.txt", "link.txt", "loop-a", "loop-b", "made.txt", "sub", "target.txt"}));
 }
 
 TEST_F(Files, DevicesAreWrittenDirectly) {

@@ -9,13 +9,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "RaisedFailures.h"
 #include "SysString.h"
+#include "formats/Payments.h"
 #include "framework/ExportContract.h"
+#include "platform/CodePage.h"
 #include "windows/CheckedCall.h"
 #include "windows/ImportHook.h"
 
@@ -263,6 +268,107 @@ TEST(PluginContract, AFrameBasedHandlerOfTheHostSeesTheException) {
   EXPECT_NE(lib.LastFailure(), u"");
   SysFreeString(packet);
   SysFreeString(name);
+}
+
+// ---- the files of the exports ------------------------------------------------
+
+// The five exports that write a file, and what each shows when it was written.
+struct Exporter {
+  const wchar_t* file;
+  bool guarded;  // the write-failure message; textorders' own writing is unguarded and fails the export
+};
+const Exporter kExporters[] = {{L"MCASHLINK.DLL", true},   {L"MAZORDERS.DLL", true}, {L"EUROTRANSFER.DLL", true},
+                               {L"NETORDERS.DLL", true},   {L"TEXTORDERS.DLL", false}};
+
+std::u16string Saved(const Exporter& e, const std::u16string& name) {
+  return e.guarded ? u"Dane zostały zapisane do pliku\r" + name : u"Zapisałem";
+}
+
+// A folder of the test's own, left empty when it goes: removed with what it holds.
+class Folder {
+ public:
+  Folder() : path_(std::filesystem::temp_directory_path() / ("contract-" + std::to_string(GetCurrentProcessId()))) {
+    std::filesystem::create_directories(path_);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    for (const auto& entry : std::filesystem::directory_iterator(path_))
+      SetFileAttributesW(entry.path().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+  size_t Count() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(path_), {}));
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string Read(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A name without a folder is a file of the current folder, replaced by the
+// second export as by the first.
+TEST(PluginContract, AnExportToANameWithoutAFolderReplacesItsFile) {
+  const Folder folder;
+  wchar_t previous[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));
+  BSTR packet = Sys(rtl::AnsiToWide(bank::test::PacketOf({bank::test::Payment::Domestic()})));
+  BSTR name = Sys(u"new.txt");
+  bank::test::RaisedFailures raised;
+  for (const Exporter& e : kExporters) {
+    const Library lib(e.file);
+    for (int time = 1; time <= 2; ++time) {
+      boxes.clear();
+      lib.Call("WriteToFile", {Arg(packet), Arg(name)});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, Saved(e, u"new.txt")) << "export " << time;
+      EXPECT_EQ(lib.LastFailure(), u"") << "export " << time;
+    }
+    EXPECT_TRUE(raised.Take().empty());
+  }
+  EXPECT_TRUE(std::filesystem::is_regular_file(folder.path() / "kontrah_new.txt"));
+  SetCurrentDirectoryW(previous);
+  SysFreeString(packet);
+  SysFreeString(name);
+}
+
+// A read-only file is not replaced: the export fails as a write to the file
+// itself fails, and the file stays as it was.
+TEST(PluginContract, AReadOnlyFileIsNotReplaced) {
+  BSTR packet = Sys(rtl::AnsiToWide(bank::test::PacketOf({bank::test::Payment::Domestic()})));
+  for (const Exporter& e : kExporters) {
+    const Folder folder;
+    const std::filesystem::path target = folder.path() / "bank.txt";
+    std::ofstream(target, std::ios::binary) << "the bank's old file";
+    ASSERT_TRUE(SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::u16string path(target.native().begin(), target.native().end());
+    BSTR name = Sys(path);
+    bank::test::RaisedFailures raised;
+    boxes.clear();
+    const Library lib(e.file);
+    lib.Call("WriteToFile", {Arg(packet), Arg(name)});
+    if (e.guarded) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, u"Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.");
+      EXPECT_TRUE(raised.Take().empty());
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(lib.LastFailure(), u"Cannot create file " + path);
+      EXPECT_EQ(raised.Take().size(), 1u);
+    }
+    EXPECT_EQ(Read(target), "the bank's old file");
+    EXPECT_EQ(GetFileAttributesW(target.c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(folder.Count(), 1u) << "a file was left beside the target";
+    SysFreeString(name);
+  }
+  SysFreeString(packet);
 }
 
 TEST(PluginContract, AllSixLoadSideBySideAndUnloadForGood) {

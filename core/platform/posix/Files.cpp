@@ -2,12 +2,13 @@
 #include "platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
 #include <memory>
 
 #include "platform/CodePage.h"
@@ -107,42 +108,118 @@ std::string ReadFileBytes(std::string_view name) {
   return bytes;
 }
 
-void WriteFileBytes(std::string_view name, std::string_view bytes) {
-  if (!Nameable(name) || name.back() == '/') CannotCreate(name);
-  std::string path = AnsiToUtf8(name);
-  // Through a symbolic link to the file it names, as writing through it would go.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    if (char* target = ::realpath(path.c_str(), nullptr)) {
-      path = target;
-      std::free(target);
-    }
-  }
-  const bool exists = ::stat(path.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) CannotCreate(name);
+// ---- files written whole ----------------------------------------------------
 
+class TPendingFile::Impl {
+ public:
+  Impl(std::string path, std::string name) : name_(std::move(name)), target_(std::move(path)), fd_(Open()) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (!committed_ && !temp_.empty()) ::unlink(temp_.c_str());
+  }
+
+  void Write(std::string_view bytes) {
+    if (!WriteAll(fd_.get(), bytes)) throw EWriteError("Stream write error");
+  }
+  void Finish() {
+    if (finished_) return;
+    // A new file is on the disk before it replaces anything; a device takes its bytes as they come.
+    const bool synced = temp_.empty() || ::fsync(fd_.get()) == 0;
+    if (!fd_.Close() || !synced) throw EWriteError("Stream write error");
+    finished_ = true;
+  }
+  void Commit() {
+    Finish();
+    if (!temp_.empty() && ::rename(temp_.c_str(), target_.c_str()) != 0) CannotCreate(name_);
+    committed_ = true;
+  }
+  const std::string& Target() const { return target_; }
+
+ private:
+  int Open();
+
+  std::string name_;    // as messages show it
+  std::string target_;  // the file that is replaced, links followed
+  std::string temp_;    // the new file beside it; empty when the target is written directly
+  Descriptor fd_;
+  bool finished_ = false;
+  bool committed_ = false;
+};
+
+namespace {
+
+// Follows a symbolic link to the file at the end of its chain, as opening it
+// would: a relative link is read from the link's own folder. False for a
+// loop, or a chain longer than the system itself follows.
+bool FollowLinks(std::string& path) {
+  constexpr int kMaxLinks = 40;
+  for (int link = 0; link < kMaxLinks; ++link) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    char text[PATH_MAX];
+    const ssize_t size = ::readlink(path.c_str(), text, sizeof text);
+    if (size <= 0 || static_cast<size_t>(size) == sizeof text) return false;
+    std::string target(text, static_cast<size_t>(size));
+    const size_t slash = path.rfind('/');
+    if (target.front() != '/' && slash != std::string::npos) target.insert(0, path, 0, slash + 1);
+    path = std::move(target);
+  }
+  return false;
+}
+
+}  // namespace
+
+int TPendingFile::Impl::Open() {
+  if (target_.empty() || target_.find('\0') != std::string::npos || !FollowLinks(target_) || target_.back() == '/')
+    CannotCreate(name_);
+  struct stat st {};
+  const bool exists = ::stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) CannotCreate(name_);
   if (exists && !S_ISREG(st.st_mode)) {
     // A device or a pipe has no old content to keep, and must not be replaced by a file.
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    if (fd.get() < 0) CannotCreate(name);
-    if (!WriteAll(fd.get(), bytes) || !fd.Close()) throw EWriteError("Stream write error");
-    return;
+    const int fd = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) CannotCreate(name_);
+    return fd;
+  }
+  // The target's own permissions decide, as for a write to it: a new file
+  // renamed over it must not get round them.
+  if (exists && Descriptor(::open(target_.c_str(), O_WRONLY | O_CLOEXEC)).get() < 0) CannotCreate(name_);
+  const int fd = CreateTemporaryBeside(target_, temp_);
+  if (fd < 0) CannotCreate(name_);
+  // The replaced file's permissions stay.
+  if (exists) (void)::fchmod(fd, st.st_mode & 07777);
+  return fd;
+}
+
+TPendingFile::TPendingFile(std::string_view name)
+    : impl_(std::make_unique<Impl>(AnsiToUtf8(name), DisplayFileName(name))) {}
+TPendingFile::TPendingFile(const OsPath& path)
+    : impl_(std::make_unique<Impl>(path.text, DisplayFileName(Utf8ToAnsi(path.text)))) {}
+TPendingFile::~TPendingFile() = default;
+void TPendingFile::Write(std::string_view bytes) { impl_->Write(bytes); }
+void TPendingFile::Finish() { impl_->Finish(); }
+void TPendingFile::Commit() { impl_->Commit(); }
+
+// An exclusive lock on the folder itself: it is there before and after every
+// file in it is replaced, and the system lets it go with the process.
+class TReplaceLock::Impl {
+ public:
+  explicit Impl(const std::string& target) : folder_(::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    while (folder_.get() >= 0 && ::flock(folder_.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
   }
 
-  std::string temp;
-  Descriptor fd(CreateTemporaryBeside(path, temp));
-  if (fd.get() < 0) CannotCreate(name);
-  // The replaced file's permissions stay.
-  if (exists) (void)::fchmod(fd.get(), st.st_mode & 07777);
-  const bool written = WriteAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.Close();
-  if (!written) {
-    ::unlink(temp.c_str());
-    throw EWriteError("Stream write error");
+ private:
+  static std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    CannotCreate(name);
-  }
-}
+  Descriptor folder_;
+};
+
+TReplaceLock::TReplaceLock(const TPendingFile& file) : impl_(std::make_unique<Impl>(file.impl_->Target())) {}
+TReplaceLock::~TReplaceLock() = default;
 
 }  // namespace rtl

@@ -4,7 +4,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cwchar>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 #include "platform/Exceptions.h"
 #include "platform/Files.h"
@@ -31,6 +35,8 @@ class Handle {
     handle_ = INVALID_HANDLE_VALUE;
     return ::CloseHandle(handle) != 0;
   }
+  // The handle, which the caller closes from now on.
+  HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
 
  private:
   HANDLE handle_;
@@ -104,40 +110,141 @@ std::string ReadFileBytes(std::string_view name) {
   return bytes;
 }
 
-void WriteFileBytes(std::string_view name, std::string_view bytes) {
-  if (!Nameable(name) || PathDelimiters.find(name.back()) != std::string_view::npos || name.back() == '/')
-    CannotCreate(name);
-  const std::wstring path = windows::ToWide(name);
-  const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) CannotCreate(name);
+// ---- files written whole ----------------------------------------------------
 
+class TPendingFile::Impl {
+ public:
+  Impl(std::wstring path, std::string name) : name_(std::move(name)), target_(std::move(path)), file_(Open()) {}
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (committed_ || temp_.empty()) return;
+    if (file_.valid()) file_.Close();
+    ::DeleteFileW(temp_.c_str());
+  }
+
+  void Write(std::string_view bytes) {
+    if (!WriteAll(file_.get(), bytes)) throw EWriteError("Stream write error");
+  }
+  void Finish() {
+    if (finished_) return;
+    // A new file is on the disk before it replaces anything; a device takes its bytes as they come.
+    const bool flushed = temp_.empty() || ::FlushFileBuffers(file_.get());
+    if (!file_.Close() || !flushed) throw EWriteError("Stream write error");
+    finished_ = true;
+  }
+  void Commit() {
+    Finish();
+    // Replacing keeps the old file's attributes and security. Where there is
+    // no file to replace, or where replacing fails on the path itself (Wine
+    // for a name without a folder), the new file is moved into place.
+    if (!temp_.empty() &&
+        !::ReplaceFileW(target_.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) &&
+        !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      CannotCreate(name_);
+    committed_ = true;
+  }
+  const std::wstring& Target() const { return target_; }
+
+ private:
+  HANDLE Open();
+
+  std::string name_;     // as messages show it
+  std::wstring target_;  // the file that is replaced
+  std::wstring temp_;    // the new file beside it; empty when the target is written directly
+  Handle file_;
+  bool finished_ = false;
+  bool committed_ = false;
+};
+
+HANDLE TPendingFile::Impl::Open() {
+  if (target_.empty() || target_.find(L'\0') != std::wstring::npos ||
+      std::wstring_view(L"\\/:").find(target_.back()) != std::wstring_view::npos)
+    CannotCreate(name_);
+  const DWORD attributes = ::GetFileAttributesW(target_.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) CannotCreate(name_);
   if (exists) {
-    // A device or a pipe has no old content to keep, and must not be replaced by a file.
-    Handle device(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (device.valid() && ::GetFileType(device.get()) != FILE_TYPE_DISK) {
-      if (!WriteAll(device.get(), bytes) || !device.Close()) throw EWriteError("Stream write error");
-      return;
+    // The target's own attributes and security decide, as for a write to it:
+    // a read-only file is not replaced. A device or a pipe has no old content
+    // to keep, and must not be replaced by a file: it is written directly.
+    Handle existing(::CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!existing.valid()) CannotCreate(name_);
+    if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return existing.Release();
+    // Whatever the user's rights: a process that the system lets open any
+    // file (Wine run by root) must not replace a read-only one either.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) CannotCreate(name_);
+  }
+  const HANDLE file = CreateTemporaryBeside(target_, temp_);
+  if (file == INVALID_HANDLE_VALUE) CannotCreate(name_);
+  return file;
+}
+
+TPendingFile::TPendingFile(std::string_view name)
+    : impl_(std::make_unique<Impl>(windows::ToWide(name), DisplayFileName(name))) {}
+TPendingFile::TPendingFile(const OsPath& path)
+    : impl_(std::make_unique<Impl>(path.text, DisplayFileName(windows::FromWide(path.text)))) {}
+TPendingFile::~TPendingFile() = default;
+void TPendingFile::Write(std::string_view bytes) { impl_->Write(bytes); }
+void TPendingFile::Finish() { impl_->Finish(); }
+void TPendingFile::Commit() { impl_->Commit(); }
+
+// A mutex named after the folder's full path, which every process of the
+// session finds by that name; the system lets it go with the process.
+class TReplaceLock::Impl {
+ public:
+  explicit Impl(const std::wstring& target) {
+    const std::wstring folder = FullFolderOf(target);
+    if (folder.empty()) return;
+    mutex_ = ::CreateMutexW(nullptr, FALSE, MutexName(folder).c_str());
+    // An abandoned mutex is owned all the same.
+    if (mutex_ != nullptr && ::WaitForSingleObject(mutex_, INFINITE) == WAIT_FAILED) {
+      ::CloseHandle(mutex_);
+      mutex_ = nullptr;
     }
   }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (mutex_ == nullptr) return;
+    ::ReleaseMutex(mutex_);
+    ::CloseHandle(mutex_);
+  }
 
-  std::wstring temp;
-  Handle file(CreateTemporaryBeside(path, temp));
-  if (!file.valid()) CannotCreate(name);
-  const bool written = WriteAll(file.get(), bytes) && ::FlushFileBuffers(file.get()) && file.Close();
-  if (!written) {
-    ::DeleteFileW(temp.c_str());
-    throw EWriteError("Stream write error");
+ private:
+  // The folder part of the full path, in lower case: one folder however it is written.
+  static std::wstring FullFolderOf(const std::wstring& path) {
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+      wchar_t* leaf = nullptr;
+      const DWORD size = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), &leaf);
+      if (size == 0) return {};
+      if (size < full.size()) {
+        full.resize(leaf != nullptr ? static_cast<size_t>(leaf - full.data()) : size);
+        break;
+      }
+      full.resize(size);
+    }
+    ::CharLowerBuffW(full.data(), static_cast<DWORD>(full.size()));
+    return full;
   }
-  // Replacing keeps the old file's attributes and security; a new file is moved into place.
-  const bool placed =
-      exists ? ::ReplaceFileW(path.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-             : ::MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != 0;
-  if (!placed) {
-    ::DeleteFileW(temp.c_str());
-    CannotCreate(name);
+  // A mutex's name holds no backslash and is limited in length: the path's hash stands for it.
+  static std::wstring MutexName(const std::wstring& folder) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const wchar_t c : folder) {
+      hash ^= static_cast<uint16_t>(c);
+      hash *= 1099511628211ull;
+    }
+    wchar_t name[48];
+    std::swprintf(name, std::size(name), L"bankfiles-replace-%016llx", static_cast<unsigned long long>(hash));
+    return name;
   }
-}
+
+  HANDLE mutex_ = nullptr;
+};
+
+TReplaceLock::TReplaceLock(const TPendingFile& file) : impl_(std::make_unique<Impl>(file.impl_->Target())) {}
+TReplaceLock::~TReplaceLock() = default;
 
 }  // namespace rtl
