@@ -437,31 +437,41 @@ std::string CurrToStr(Currency value) {
 }
 
 Currency StrToCurr(std::string_view text) {
+  Currency value;
+  if (!TryStrToCurr(text, value, FormatSettings().DecimalSeparator, TieRounding::ToEven)) InvalidFloat(text);
+  return value;
+}
+
+bool TryStrToCurr(std::string_view text, Currency& value, char decimalSeparator, TieRounding ties) {
   ScannedNumber number;
-  if (!ScanNumber(text, number, FormatSettings().DecimalSeparator)) InvalidFloat(text);
-  // Exact decimal arithmetic: the value in ten-thousandths, ties to even as
-  // the floating-point unit rounds.
+  if (!ScanNumber(text, number, decimalSeparator)) return false;
+  // Exact decimal arithmetic: the value in ten-thousandths.
   const std::string& digits = number.digits;
-  if (digits.empty()) return Currency{};
+  if (digits.empty()) {
+    value = Currency{};
+    return true;
+  }
   const int64_t whole = static_cast<int64_t>(digits.size()) + number.scale + 4;  // digits left of the cut
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (number.negative ? 1 : 0);
-  if (whole > 19) InvalidFloat(text);
+  if (whole > 19) return false;
   uint64_t raw = 0;
   for (int64_t k = 0; k < whole; ++k) {
     const size_t at = static_cast<size_t>(k);
     const uint64_t digit = at < digits.size() ? static_cast<uint64_t>(digits[at] - '0') : 0;
-    if (raw > (limit - digit) / 10) InvalidFloat(text);
+    if (raw > (limit - digit) / 10) return false;
     raw = raw * 10 + digit;
   }
   if (whole >= 0 && static_cast<size_t>(whole) < digits.size()) {
     const size_t cut = static_cast<size_t>(whole);
     const bool tail = digits.find_first_not_of('0', cut + 1) != std::string::npos;
-    if (digits[cut] > '5' || (digits[cut] == '5' && (tail || raw % 2 == 1))) {
-      if (raw == limit) InvalidFloat(text);
+    const bool tieUp = ties == TieRounding::AwayFromZero || raw % 2 == 1;
+    if (digits[cut] > '5' || (digits[cut] == '5' && (tail || tieUp))) {
+      if (raw == limit) return false;
       ++raw;
     }
   }
-  return Currency::FromRaw(number.negative ? static_cast<int64_t>(0 - raw) : static_cast<int64_t>(raw));
+  value = Currency::FromRaw(number.negative ? static_cast<int64_t>(0 - raw) : static_cast<int64_t>(raw));
+  return true;
 }
 
 std::string DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().ShortDateFormat, value); }

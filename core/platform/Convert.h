@@ -47,6 +47,11 @@ std::string CurrToStr(Currency value);
 // even); raises EConvertError "'%s' is not a valid floating point value",
 // also for a value that does not fit.
 Currency StrToCurr(std::string_view text);
+// Which way a value half way between two neighbours goes.
+enum class TieRounding { ToEven, AwayFromZero };
+// StrToCurr's reading with the given decimal separator and rule for ties,
+// without the error: false when text is no such number or does not fit.
+bool TryStrToCurr(std::string_view text, Currency& value, char decimalSeparator, TieRounding ties);
 
 // The short date format of FormatSettings ("yyyy-mm-dd" by default).
 std::string DateToStr(TDateTime value);

@@ -288,6 +288,37 @@ TEST_F(ConvertTest, CurrencyBecomesTheNearestDouble) {
   }
 }
 
+// A double becomes the currency value of the digits it was written with,
+// halves away from zero: not the double times 10,000, which loses cents of
+// large amounts and sends halves either way.
+TEST_F(ConvertTest, CurrencyFromADoubleKeepsTheDigitsItWasWrittenWith) {
+  const struct {
+    double value;
+    int64_t raw;
+  } cases[] = {
+      {50000000000000.02, 500000000000000200},
+      {50000000000000.05, 500000000000000500},
+      {2375926596782.355, 23759265967823550},
+      {4710475213278.125, 47104752132781250},
+      {67707036699717.91, 677070366997179100},
+      {761714044896050.2, 7617140448960502000},
+      {-67707036699717.91, -677070366997179100},
+      {0.00005, 1},  // halves away from zero
+      {-0.00005, -1},
+      {1.00015, 10002},
+      {0.000049999, 0},
+      {1e-300, 0},
+      {-0.0, 0},
+      {1234.5, 12345000},
+      {922337203685477.5, 9223372036854775000},
+      {-922337203685477.5, -9223372036854775000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).raw, c.raw) << c.value;
+  for (const double value : {922337203685477.625, -922337203685477.625, 1e300, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(ErrorOf([&] { Currency::FromDouble(value); }), "Floating point overflow") << value;
+}
+
 TEST_F(ConvertTest, StrToCurrReadsExactlyToFourDecimals) {
   const struct {
     const char* text;
