@@ -108,12 +108,45 @@ TEST_F(ConvertTest, FloatToStrShowsFifteenDigitsWithTheRegionalSeparator) {
       {999999999999999.0, "999999999999999"},
       {1e15, "1E15"},
       {1e20, "1E20"},
-      {1e-5, "1E-5"},
       {1.5e-7, "1,5E-7"},
       {-2.5e30, "-2,5E30"},
       {12345.678, "12345,678"},
+      // Fixed notation down to a magnitude of 0.00001, after the rounding.
+      {0.00005, "0,00005"},
+      {1e-5, "0,00001"},
+      {-0.0000123, "-0,0000123"},
+      {0.000009999999999999999, "0,00001"},
+      {9e-6, "9E-6"},
+      // Half way at the 15th digit, exactly: away from zero.
+      {562949953421312.5, "562949953421313"},
+      {-562949953421312.5, "-562949953421313"},
+      {70368744177664.25, "70368744177664,3"},
+      {999999999999999.5, "1E15"},
+      // Near half way, decided on the exact binary value, not on the text it was written with.
+      {2.000000000000005, "2"},  // 2.00000000000000488...
+      {1.000000000000005, "1,00000000000001"},  // 1.00000000000000510...
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << c.value;
+}
+
+// A currency value's text comes from its own decimal digits, halves away from zero.
+TEST_F(ConvertTest, FloatToStrOfACurrencyRoundsItsOwnDigits) {
+  const struct {
+    int64_t raw;
+    const char* text;
+  } cases[] = {
+      {6673073216761425412, "667307321676143"},  // through a double: ...142
+      {-8888642949200154490, "-888864294920015"},
+      {1234567890123455000, "123456789012346"},
+      {1234567890123445000, "123456789012345"},
+      {std::numeric_limits<int64_t>::max(), "922337203685478"},
+      {std::numeric_limits<int64_t>::min(), "-922337203685478"},
+      {15000, "1,5"},
+      {1, "0,0001"},
+      {-1, "-0,0001"},
+      {0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStr(Currency::FromRaw(c.raw)), c.text) << c.raw;
 }
 
 TEST_F(ConvertTest, FloatToStrNonFiniteValues) {
