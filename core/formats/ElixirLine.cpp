@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "formats/AmountField.h"
 #include "formats/StatementText.h"
 #include "lib/DataSetGuards.h"
 #include "lib/Rounding.h"
@@ -28,13 +29,17 @@ constexpr size_t kExtensionLength = 200;
 
 std::string_view Cut(std::string_view piece, size_t length) { return piece.substr(0, length); }
 
-// The amount in whole grosze, without sign, as plain decimal digits: from
-// 10^15 grosze on too (the exact value of the number, never an exponent).
+// The amount in whole grosze, without sign, as plain decimal digits. From
+// 10^15 grosze on the digits do not fit the field, and from about 1.8E306
+// the grosze are no number at all: the line is refused then.
 std::string GroszeText(double amount) {
   const double grosze = std::fabs(RoundToPlaces(0, amount * 100));
+  CheckAmountFinite("amount in grosze", grosze);
   char digits[400];  // a double has at most 309 integer digits
   const auto result = std::to_chars(digits, digits + sizeof digits, grosze, std::chars_format::fixed, 0);
-  return std::string(digits, result.ptr);
+  const std::string_view text(digits, static_cast<size_t>(result.ptr - digits));
+  CheckAmountFits(text, kAmountLength);
+  return std::string(text);
 }
 
 // The beneficiary as one text: name, street, postal code and city joined,
@@ -139,7 +144,7 @@ std::string BuildLine(rtl::TClientDataSet& dataSet, ForeignSwitch foreign, bool 
   line += ',';
   line.append(Cut(rtl::FormatDateTime("yyyymmdd", date), kDateLength));
   line += ',';
-  line.append(Cut(GroszeText(amount), kAmountLength));
+  line.append(GroszeText(amount));
   line += ',';
   line.append(Cut(orderingSortCode, kSortCodeLength));
   line += ",0,";

@@ -51,7 +51,7 @@ std::string_view TimeSpanUnitTexts(int row, int style) {
 
 std::string TimeSpanText(bool InHours, bool UseDays, bool UseWeeks, rtl::Currency Value, int32_t HoursPerDay,
                          int32_t DaysPerWeek, std::string_view EmptyText, int Style, bool Raw) {
-  if (Raw) return rtl::FloatToStr(Value.ToDouble());
+  if (Raw) return rtl::FloatToStr(Value);
   if (Value.raw == 0) return EmptyText.empty() ? std::string("0") : std::string(EmptyText);
   if (Style < 0 || Style >= kTimeSpanStyles) throw rtl::ERangeError();
 

@@ -25,7 +25,8 @@ std::string_view TimeSpanUnitTexts(int row, int style);
 
 // A duration as text.
 // - Raw: the plain number (regional decimal separator, up to 15 significant
-//   digits), nothing else.
+//   digits of the value's own decimals, rounded half away from zero),
+//   nothing else.
 // - Zero: EmptyText, or "0" when that is empty.
 // - Otherwise the value counts hours (InHours) or minutes and is split into
 //   whole hours and rounded minutes; with UseDays whole days of HoursPerDay

@@ -65,14 +65,21 @@ void StripTrailingZeros(Decimal& d) {
   if (d.digits.empty()) d.exponent = 0;
 }
 
-// The decimal form of a double, from the scientific text of to_chars.
-Decimal ToDecimal(double value, bool shortest) {
+// More significant digits than the exact decimal value of any double has (767).
+constexpr int kExactDigits = 780;
+
+// The decimal form of a double, from the scientific text of to_chars: the
+// shortest that reads back as the same double (significant 0), or the exact
+// value correctly rounded to that many significant digits, a tie to even.
+Decimal ToDecimal(double value, int significant) {
   Decimal d;
   d.negative = std::signbit(value);
   if (value == 0) return d;
-  char buf[40];
-  const auto res = shortest ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific)
-                            : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  char buf[kExactDigits + 16];
+  const auto res = significant == 0
+                       ? std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific)
+                       : std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                       significant - 1);
   // "d.dddde+XX", or "de+XX" for a single digit
   const std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
   const size_t e = text.find('e');
@@ -87,13 +94,10 @@ Decimal ToDecimal(double value, bool shortest) {
   return d;
 }
 
-// To 15 significant digits: the precision at which the run-time shows doubles.
-Decimal ToDecimal15(double value) { return ToDecimal(value, false); }
-
 // The shortest decimal text that reads back as the same double: every digit
 // that the value was written with (a packet's 123456789012345.67 keeps its
 // cents), and no binary noise (2.285 stays 2.285 and rounds to 2.29).
-Decimal ToDecimalShortest(double value) { return ToDecimal(value, true); }
+Decimal ToDecimalShortest(double value) { return ToDecimal(value, 0); }
 
 // Rounds half away from zero to the given number of places after the point.
 void RoundToDecimals(Decimal& d, int decimals) {
@@ -119,6 +123,20 @@ void RoundToDecimals(Decimal& d, int decimals) {
   StripTrailingZeros(d);
 }
 
+// To 15 significant digits, the precision at which the run-time shows
+// doubles, decided on the exact binary value; a value exactly half way
+// goes away from zero, as the run-time rounds (562949953421312.5 gives
+// 562949953421313). Such a value has exactly 16 significant digits, the last
+// a 5, which to_chars would round to even.
+Decimal ToDecimal15(double value) {
+  Decimal d = ToDecimal(value, 16);
+  if (d.digits.size() == 16 && d.digits.back() == '5' && ToDecimal(value, kExactDigits).digits.size() == 16) {
+    RoundToDecimals(d, 15 - d.exponent);
+    return d;
+  }
+  return ToDecimal(value, 15);
+}
+
 // The digits before the point (empty for a value below 1) and after it.
 std::string IntegerDigits(const Decimal& d) {
   if (d.exponent <= 0) return {};
@@ -135,9 +153,42 @@ std::string FractionDigits(const Decimal& d) {
   return std::string(static_cast<size_t>(-d.exponent), '0') + d.digits;
 }
 
+// The value of a currency without its sign, in ten-thousandths.
+uint64_t Magnitude(Currency value) {
+  return value.raw < 0 ? 0 - static_cast<uint64_t>(value.raw) : static_cast<uint64_t>(value.raw);
+}
+
 const char* NonFiniteText(double value) {
   if (std::isnan(value)) return "NAN";
   return value < 0 ? "-INF" : "INF";
+}
+
+// The general text of at most 15 significant digits: fixed notation while
+// the value has at most 15 digits before the point and a magnitude of at
+// least 0.00001, the exponent form otherwise; no trailing zeros.
+std::string GeneralText(const Decimal& d) {
+  if (d.digits.empty()) return "0";
+  const char separator = FormatSettings().DecimalSeparator;
+  std::string out;
+  if (d.negative) out += '-';
+  if (d.exponent > 15 || d.exponent < -4) {
+    out += d.digits[0];
+    if (d.digits.size() > 1) {
+      out += separator;
+      out.append(d.digits, 1);
+    }
+    out += 'E';
+    out += IntToStr(d.exponent - 1);
+    return out;
+  }
+  const std::string integer = IntegerDigits(d);
+  out += integer.empty() ? "0" : integer;
+  const std::string fraction = FractionDigits(d);
+  if (!fraction.empty()) {
+    out += separator;
+    out += fraction;
+  }
+  return out;
 }
 
 // ---- number texts ---------------------------------------------------------
@@ -352,29 +403,17 @@ int64_t StrToInt64(std::string_view text) {
 
 std::string FloatToStr(double value) {
   if (!std::isfinite(value)) return NonFiniteText(value);
-  const Decimal d = ToDecimal15(value);
-  if (d.digits.empty()) return "0";
-  const char separator = FormatSettings().DecimalSeparator;
-  std::string out;
-  if (d.negative) out += '-';
-  if (d.exponent > 15 || d.exponent < -3) {
-    out += d.digits[0];
-    if (d.digits.size() > 1) {
-      out += separator;
-      out.append(d.digits, 1);
-    }
-    out += 'E';
-    out += IntToStr(d.exponent - 1);
-    return out;
-  }
-  const std::string integer = IntegerDigits(d);
-  out += integer.empty() ? "0" : integer;
-  const std::string fraction = FractionDigits(d);
-  if (!fraction.empty()) {
-    out += separator;
-    out += fraction;
-  }
-  return out;
+  return GeneralText(ToDecimal15(value));
+}
+
+std::string FloatToStr(Currency value) {
+  Decimal d;
+  d.negative = value.raw < 0;
+  d.digits = std::to_string(Magnitude(value));
+  d.exponent = static_cast<int>(d.digits.size()) - 4;
+  StripTrailingZeros(d);
+  RoundToDecimals(d, 15 - d.exponent);
+  return GeneralText(d);
 }
 
 double StrToFloat(std::string_view text) {
@@ -419,7 +458,7 @@ std::string FormatFloat(std::string_view pattern, double value) {
 }
 
 std::string CurrToStr(Currency value) {
-  const uint64_t magnitude = value.raw < 0 ? 0 - static_cast<uint64_t>(value.raw) : static_cast<uint64_t>(value.raw);
+  const uint64_t magnitude = Magnitude(value);
   std::string out;
   if (value.raw < 0) out += '-';
   out += IntToStr(static_cast<int64_t>(magnitude / Currency::kScale));
@@ -437,31 +476,41 @@ std::string CurrToStr(Currency value) {
 }
 
 Currency StrToCurr(std::string_view text) {
+  Currency value;
+  if (!TryStrToCurr(text, value, FormatSettings().DecimalSeparator, TieRounding::ToEven)) InvalidFloat(text);
+  return value;
+}
+
+bool TryStrToCurr(std::string_view text, Currency& value, char decimalSeparator, TieRounding ties) {
   ScannedNumber number;
-  if (!ScanNumber(text, number, FormatSettings().DecimalSeparator)) InvalidFloat(text);
-  // Exact decimal arithmetic: the value in ten-thousandths, ties to even as
-  // the floating-point unit rounds.
+  if (!ScanNumber(text, number, decimalSeparator)) return false;
+  // Exact decimal arithmetic: the value in ten-thousandths.
   const std::string& digits = number.digits;
-  if (digits.empty()) return Currency{};
+  if (digits.empty()) {
+    value = Currency{};
+    return true;
+  }
   const int64_t whole = static_cast<int64_t>(digits.size()) + number.scale + 4;  // digits left of the cut
   const uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + (number.negative ? 1 : 0);
-  if (whole > 19) InvalidFloat(text);
+  if (whole > 19) return false;
   uint64_t raw = 0;
   for (int64_t k = 0; k < whole; ++k) {
     const size_t at = static_cast<size_t>(k);
     const uint64_t digit = at < digits.size() ? static_cast<uint64_t>(digits[at] - '0') : 0;
-    if (raw > (limit - digit) / 10) InvalidFloat(text);
+    if (raw > (limit - digit) / 10) return false;
     raw = raw * 10 + digit;
   }
   if (whole >= 0 && static_cast<size_t>(whole) < digits.size()) {
     const size_t cut = static_cast<size_t>(whole);
     const bool tail = digits.find_first_not_of('0', cut + 1) != std::string::npos;
-    if (digits[cut] > '5' || (digits[cut] == '5' && (tail || raw % 2 == 1))) {
-      if (raw == limit) InvalidFloat(text);
+    const bool tieUp = ties == TieRounding::AwayFromZero || raw % 2 == 1;
+    if (digits[cut] > '5' || (digits[cut] == '5' && (tail || tieUp))) {
+      if (raw == limit) return false;
       ++raw;
     }
   }
-  return Currency::FromRaw(number.negative ? static_cast<int64_t>(0 - raw) : static_cast<int64_t>(raw));
+  value = Currency::FromRaw(number.negative ? static_cast<int64_t>(0 - raw) : static_cast<int64_t>(raw));
+  return true;
 }
 
 std::string DateToStr(TDateTime value) { return FormatDateTime(FormatSettings().ShortDateFormat, value); }

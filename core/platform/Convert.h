@@ -20,9 +20,14 @@ int32_t StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, int32_t& value);
 int64_t StrToInt64(std::string_view text);
 
-// Up to 15 significant digits, the regional decimal separator, no trailing
-// zeros; the exponent form ("1E20", "1,5E-7") from 10^15 up and below 0.0001.
+// Up to 15 significant digits of the exact binary value, a value half way
+// rounded away from zero, the regional decimal separator, no trailing zeros;
+// the exponent form ("1E20", "1,5E-7") from 10^15 up and below 0.00001.
 std::string FloatToStr(double value);
+// The same text of a currency value, from its own decimal digits rather than
+// a double's (667307321676142.5412 gives 667307321676143); never in the
+// exponent form.
+std::string FloatToStr(Currency value);
 // Blanks, a sign, digits with the regional decimal separator, an optional
 // exponent ("1,5E3"), blanks; no digit grouping. Raises EConvertError
 // "'%s' is not a valid floating point value".
@@ -47,6 +52,11 @@ std::string CurrToStr(Currency value);
 // even); raises EConvertError "'%s' is not a valid floating point value",
 // also for a value that does not fit.
 Currency StrToCurr(std::string_view text);
+// Which way a value half way between two neighbours goes.
+enum class TieRounding { ToEven, AwayFromZero };
+// StrToCurr's reading with the given decimal separator and rule for ties,
+// without the error: false when text is no such number or does not fit.
+bool TryStrToCurr(std::string_view text, Currency& value, char decimalSeparator, TieRounding ties);
 
 // The short date format of FormatSettings ("yyyy-mm-dd" by default).
 std::string DateToStr(TDateTime value);

@@ -1,18 +1,21 @@
 #include "platform/Currency.h"
 
 #include <charconv>
-#include <cmath>
 #include <string>
 
+#include "platform/Convert.h"
 #include "platform/Exceptions.h"
 
 namespace rtl {
 
 Currency Currency::FromDouble(double value) {
-  const double scaled = std::nearbyint(value * kScale);
-  // 2^63 is the first value a 64-bit integer cannot hold.
-  if (!(std::fabs(scaled) < 9223372036854775808.0)) throw EConvertError("Floating point overflow");
-  return Currency{static_cast<int64_t>(scaled)};
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);  // "inf" and "nan" read as no number
+  Currency currency;
+  if (!TryStrToCurr(std::string_view(text, static_cast<size_t>(result.ptr - text)), currency, '.',
+                    TieRounding::AwayFromZero))
+    throw EConvertError("Floating point overflow");
+  return currency;
 }
 
 double Currency::ToDouble() const {

@@ -10,8 +10,11 @@ struct Currency {
 
   static constexpr int64_t kScale = 10000;
   static constexpr Currency FromRaw(int64_t raw) { return Currency{raw}; }
-  // Rounds to the nearest ten-thousandth, ties to even, as the floating-point
-  // unit does; raises EConvertError when the value does not fit.
+  // The value of the shortest decimal text that reads back as the same
+  // double, rounded half away from zero to four decimals: an amount keeps the
+  // digits it was written with (50000000000000.02 stays .02, which the double
+  // times 10,000 would not). Raises EConvertError when the value does not
+  // fit or is no number.
   static Currency FromDouble(double value);
   // The double nearest to the exact decimal value.
   double ToDouble() const;

@@ -1,10 +1,10 @@
 #include "eurotransfer/C_Sepa.h"
 
+#include "formats/AmountField.h"
 #include "formats/StatementText.h"
 #include "lib/DataSetGuards.h"
 #include "lib/JStrUtils.h"
 #include "platform/Convert.h"
-#include "platform/Exceptions.h"
 #include "platform/StringList.h"
 #include "platform/Text.h"
 
@@ -22,9 +22,7 @@ constexpr int kAddressWidth = 32;  // the width of an address line
 // amount is refused instead.
 std::string AmountField(double amount) {
   const std::string text = rtl::FormatFloat("0000.00", amount);
-  if (text.size() > static_cast<size_t>(kAmountLength))
-    throw rtl::Exception(rtl::Format("The amount %s is longer than the %d characters of its field",
-                                     {text, int64_t{kAmountLength}}));
+  CheckAmountFits(text, kAmountLength);
   return FitLeft(text, kAmountLength, '0');
 }
 

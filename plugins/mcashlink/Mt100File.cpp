@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "formats/AmountField.h"
 #include "formats/ElixirLine.h"
 #include "formats/StatementText.h"
 #include "lib/DataSetGuards.h"
@@ -40,10 +41,17 @@ std::string OrderingParty(rtl::TClientDataSet& dataSet) {
   return text;
 }
 
-// A message amount: no sign, two decimals, always a decimal comma.
-std::string MessageAmount(double amount) {
-  return rtl::ReplaceAll(rtl::FormatFloat("##0.00", std::fabs(amount)), ".", ",");
+// An amount of the file without its sign, two decimals, the regional decimal
+// separator. The layout gives amounts no width, but an infinity or no number
+// has no digits to write (a sum of amounts near the largest double becomes
+// one): refused.
+std::string AmountText(std::string_view what, double amount) {
+  CheckAmountFinite(what, amount);
+  return rtl::FormatFloat("##0.00", std::fabs(amount));
 }
+
+// A message amount: always a decimal comma.
+std::string MessageAmount(double amount) { return rtl::ReplaceAll(AmountText("amount", amount), ".", ","); }
 
 }  // namespace
 
@@ -52,7 +60,7 @@ std::string StripAccount(std::string_view Account) { return rtl::RemoveChar(rtl:
 void TMultiCash::AddControlHeader(rtl::TClientDataSet& dataSet, double sum) {
   Lines.Add(":01:REF" + rtl::FormatDateTime("yymmddhhnnss", rtl::Now()));
   // The control sum keeps the regional decimal separator, unlike the messages' amounts.
-  Lines.Add(":02:" + rtl::FormatFloat("##0.00", std::fabs(RoundToPlaces(2, sum))));
+  Lines.Add(":02:" + AmountText("control sum", RoundToPlaces(2, sum)));
   Lines.Add(":03:" + rtl::IntToStr(dataSet.RecordCount()));
   Lines.Add(":04:");
 

@@ -22,8 +22,9 @@ HostCase Export(const std::string& plugin, const std::string& input, const std::
           .files = {{"out.txt", fixture}}};
 }
 
-HostCase TextOrders(const char* settings, const std::string& fixture) {
-  HostCase c = Export("textorders", "samples/payments-textorders.xml", "textorders/" + fixture, settings);
+HostCase TextOrders(const char* settings, const std::string& fixture,
+                    const std::string& input = "samples/payments-textorders.xml") {
+  HostCase c = Export("textorders", input, "textorders/" + fixture, settings);
   c.messages = "Zapisałem\n";
   return c;
 }
@@ -61,6 +62,13 @@ std::vector<HostCase> Make() {
       Failed({.plugin = "mcashlink", .command = "export", .input = "empty.xml", .inputText = "",
               .files = {{"out.txt", ""}}},
              "Cannot perform this operation on a closed dataset"),
+      // Amounts that the file cannot show as they are: nothing is written.
+      Failed(Export("mcashlink", "tests/fixtures/mcashlink/amount-too-long.xml", ""),
+             "The amount 1000000000000000 is longer than the 15 characters of its field"),
+      Failed(Export("mcashlink", "tests/fixtures/mcashlink/amount-beyond-grosze.xml", ""),
+             "The amount in grosze INF is not a finite number"),
+      Failed(Export("mcashlink", "tests/fixtures/mcashlink/control-sum-infinite.xml", ""),
+             "The control sum INF is not a finite number"),
       {.plugin = "mcashlink", .command = "import", .input = "refused.txt",
        .inputText = "110,20240131,100,0,0,\"A\",\"1\",\"2\",\"3\",0,\"4\",\"5\",\"51\",\"\"\r\nrefused line\r\n",
        .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 2\n", .files = {{"packet.xml", "mcashlink/refused.xml"}}},
@@ -84,6 +92,8 @@ std::vector<HostCase> Make() {
       TextOrders("[konfiguracja]\npolskie = 3\n", "payments-polskie-3.txt"),
       TextOrders("[Konfiguracja]\r\nPolskie=9\r\n", "payments-polskie-9.txt"),
       TextOrders("[Konfiguracja]\r\nPolskie=2x\r\n", "payments-polskie-0.txt"),
+      // Large amounts keep their cents; halves of a cent go away from zero.
+      TextOrders(nullptr, "large-amounts.txt", "tests/fixtures/textorders/large-amounts.xml"),
       Import("textorders", "samples/statement-tagged.txt", "textorders/statement-tagged.xml"),
       Failed(Import("textorders", "missing.txt", ""), "Cannot open file {in}"),
   };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FailureMessage.h"
 #include "formats/Payments.h"
 #include "framework/D_DLLBankImportExportPersist.h"
 #include "platform/CodePage.h"
@@ -61,16 +62,39 @@ TEST_F(ElixirLineTest, Amounts) {
       {0.005, "1"},
       {0.0049, "0"},
       {99999999999.99, "9999999999999"},
-      // From 10^15 grosze on: plain digits, cut to 15 like any other piece.
-      {1e13, "100000000000000"},
-      {12345678901234.56, "123456789012345"},
-      {-1e20, "100000000000000"},
+      {-9999999999999.99, "999999999999999"},  // the longest amount that fits
   };
   for (const auto& c : cases) {
     Payment p = Payment::Domestic();
     p.amount = c.amount;
     const std::string expected = std::string(kDomesticLine).replace(13, 6, c.grosze);
     EXPECT_EQ(Line(p), expected) << c.amount;
+  }
+}
+
+// An amount of 10^15 grosze and more would lose its last digits in the field
+// of 15 and reach the bank as another amount; beyond the largest double the
+// grosze are no number. Every builder refuses the line instead.
+TEST_F(ElixirLineTest, AnAmountThatDoesNotFitItsFieldFailsTheLine) {
+  const struct {
+    double amount;
+    std::string failure;
+  } cases[] = {
+      {1e13, "The amount 1000000000000000 is longer than the 15 characters of its field"},
+      {-12345678901234.56, "The amount 1234567890123456 is longer than the 15 characters of its field"},
+      {1e20, "The amount 10000000000000000000000 is longer than the 15 characters of its field"},
+      {1e307, "The amount in grosze INF is not a finite number"},
+      {-1e307, "The amount in grosze INF is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    TClientDataSet ds;
+    DefinePacketFields(ds);
+    Payment p = Payment::Domestic();
+    p.amount = c.amount;
+    AppendPayment(ds, p);
+    EXPECT_EQ(test::FailureMessage([&] { BuildElixirLine(ds, false, false); }), c.failure) << c.amount;
+    EXPECT_EQ(test::FailureMessage([&] { BuildElixirLine(ds, true, false); }), c.failure) << c.amount;
+    EXPECT_EQ(test::FailureMessage([&] { BuildStatementElixirLine(ds, false); }), c.failure) << c.amount;
   }
 }
 

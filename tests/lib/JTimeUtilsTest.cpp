@@ -85,6 +85,9 @@ TEST_F(TimeSpan, CodeTextsGiveTheirTexts) {
       {"TM#d#w", std::numeric_limits<int64_t>::min(), "-91501706714 tyg.-5 dni -19 godz.-18 min."},
       {"TH#v", std::numeric_limits<int64_t>::max(), "922337203685478"},
       {"TH#v", 1, "0,0001"},
+      // The raw number rounds the value's own decimals to 15 digits, halves away from zero.
+      {"TH#v", 6673073216761425412, "667307321676143"},
+      {"TM#v", -8888642949200154490, "-888864294920015"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.fmt) + " " + std::to_string(c.raw));

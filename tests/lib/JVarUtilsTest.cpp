@@ -23,7 +23,8 @@ TEST_F(JVarUtils, FloatToDotTextWritesAPointWhateverTheDecimalSeparator) {
   } cases[] = {
       {1.5, "1.5"},       {100, "100"},   {-0.25, "-0.25"},
       {0.1 + 0.2, "0.3"}, {1e15, "1E15"}, {123456789012345.0, "123456789012345"},
-      {1e-5, "1E-5"},     {0, "0"},
+      {1e-5, "0.00001"},  {0, "0"},      {0.00005, "0.00005"},
+      {9e-6, "9E-6"},     {-1.5e-7, "-1.5E-7"},
   };
   for (const char separator : {',', '.'}) {
     rtl::FormatSettings().DecimalSeparator = separator;
@@ -37,6 +38,7 @@ TEST_F(JVarUtils, VariantToTaggedTextTagsFloatsAndDates) {
     const char* text;
   } cases[] = {
       {Variant::FromDouble(2.25), "2.25C"},
+      {Variant::FromDouble(0.00005), "0.00005C"},
       {Variant::FromSingle(0.5f), "0.5C"},
       {Variant::FromCurrency(rtl::Currency::FromRaw(100000)), "10C"},
       {Variant::FromDate(40270.5), "40270.5D"},

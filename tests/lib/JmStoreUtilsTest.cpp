@@ -311,6 +311,27 @@ TEST_F(Serializer, FloatsReadBackInEitherRegionalNotation) {
   EXPECT_EQ(sample.When, 40270.25);
 }
 
+// Small values are saved in fixed notation down to 0.00001, and a currency
+// value is read from the digits of the saved text, a half away from zero.
+TEST_F(Serializer, SmallNumbersAreSavedAsPlainDecimalsAndReadBack) {
+  const struct {
+    double rate;
+    const char* text;
+  } cases[] = {{0.00005, "<Rate>0.00005</Rate>"}, {1e-5, "<Rate>0.00001</Rate>"}, {9e-6, "<Rate>9E-6</Rate>"}};
+  for (const auto& c : cases) {
+    TSample sample;
+    sample.Rate = c.rate;
+    const std::string text = Save(sample);
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    TSample copy;
+    ASSERT_TRUE(Restore(text, copy));
+    EXPECT_EQ(copy.Rate, c.rate);
+  }
+  TKindsSample kinds;
+  ASSERT_TRUE(Restore("<FORM><TKindsSample><Price>0.00005</Price></TKindsSample></FORM>", kinds));
+  EXPECT_EQ(kinds.Price, rtl::Currency::FromRaw(1));
+}
+
 TEST_F(Serializer, AVariantComesBackAsTheTextOfItsValue) {
   const struct {
     Variant value;

@@ -108,12 +108,45 @@ TEST_F(ConvertTest, FloatToStrShowsFifteenDigitsWithTheRegionalSeparator) {
       {999999999999999.0, "999999999999999"},
       {1e15, "1E15"},
       {1e20, "1E20"},
-      {1e-5, "1E-5"},
       {1.5e-7, "1,5E-7"},
       {-2.5e30, "-2,5E30"},
       {12345.678, "12345,678"},
+      // Fixed notation down to a magnitude of 0.00001, after the rounding.
+      {0.00005, "0,00005"},
+      {1e-5, "0,00001"},
+      {-0.0000123, "-0,0000123"},
+      {0.000009999999999999999, "0,00001"},
+      {9e-6, "9E-6"},
+      // Half way at the 15th digit, exactly: away from zero.
+      {562949953421312.5, "562949953421313"},
+      {-562949953421312.5, "-562949953421313"},
+      {70368744177664.25, "70368744177664,3"},
+      {999999999999999.5, "1E15"},
+      // Near half way, decided on the exact binary value, not on the text it was written with.
+      {2.000000000000005, "2"},  // 2.00000000000000488...
+      {1.000000000000005, "1,00000000000001"},  // 1.00000000000000510...
   };
   for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.value), c.text) << c.value;
+}
+
+// A currency value's text comes from its own decimal digits, halves away from zero.
+TEST_F(ConvertTest, FloatToStrOfACurrencyRoundsItsOwnDigits) {
+  const struct {
+    int64_t raw;
+    const char* text;
+  } cases[] = {
+      {6673073216761425412, "667307321676143"},  // through a double: ...142
+      {-8888642949200154490, "-888864294920015"},
+      {1234567890123455000, "123456789012346"},
+      {1234567890123445000, "123456789012345"},
+      {std::numeric_limits<int64_t>::max(), "922337203685478"},
+      {std::numeric_limits<int64_t>::min(), "-922337203685478"},
+      {15000, "1,5"},
+      {1, "0,0001"},
+      {-1, "-0,0001"},
+      {0, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStr(Currency::FromRaw(c.raw)), c.text) << c.raw;
 }
 
 TEST_F(ConvertTest, FloatToStrNonFiniteValues) {
@@ -286,6 +319,37 @@ TEST_F(ConvertTest, CurrencyBecomesTheNearestDouble) {
     const std::string text = std::to_string(raw) + "e-4";
     EXPECT_EQ(Currency::FromRaw(raw).ToDouble(), std::strtod(text.c_str(), nullptr)) << raw;
   }
+}
+
+// A double becomes the currency value of the digits it was written with,
+// halves away from zero: not the double times 10,000, which loses cents of
+// large amounts and sends halves either way.
+TEST_F(ConvertTest, CurrencyFromADoubleKeepsTheDigitsItWasWrittenWith) {
+  const struct {
+    double value;
+    int64_t raw;
+  } cases[] = {
+      {50000000000000.02, 500000000000000200},
+      {50000000000000.05, 500000000000000500},
+      {2375926596782.355, 23759265967823550},
+      {4710475213278.125, 47104752132781250},
+      {67707036699717.91, 677070366997179100},
+      {761714044896050.2, 7617140448960502000},
+      {-67707036699717.91, -677070366997179100},
+      {0.00005, 1},  // halves away from zero
+      {-0.00005, -1},
+      {1.00015, 10002},
+      {0.000049999, 0},
+      {1e-300, 0},
+      {-0.0, 0},
+      {1234.5, 12345000},
+      {922337203685477.5, 9223372036854775000},
+      {-922337203685477.5, -9223372036854775000},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Currency::FromDouble(c.value).raw, c.raw) << c.value;
+  for (const double value : {922337203685477.625, -922337203685477.625, 1e300, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(ErrorOf([&] { Currency::FromDouble(value); }), "Floating point overflow") << value;
 }
 
 TEST_F(ConvertTest, StrToCurrReadsExactlyToFourDecimals) {

@@ -41,6 +41,11 @@ std::string Header(std::string_view sum, int count) {
                  ":05:FIRMA ABC ul. Dluga 5 00-950\r\nWarszawa   \r\n", ":07:24022014.PLA"});
 }
 
+Payment Amount(Payment payment, double amount) {
+  payment.amount = amount;
+  return payment;
+}
+
 class MultiCashExport : public testing::Test {
  protected:
   void SetUp() override {
@@ -165,8 +170,8 @@ TEST_F(MultiCashExport, ControlSumAndMessageAmounts) {
       // Large payments keep their cents, in the message and in the control sum.
       {{10000000000000.01}, ',', "10000000000000,01", {"EUR10000000000000,01"}},
       {{123456789012345.67}, ',', "123456789012345,67", {"EUR123456789012345,67"}},
-      // A sum beyond the floating-point range reads as the run-time writes an infinity.
-      {{1.7e308, 1.7e308}, ',', "INF", {"EUR17" + std::string(307, '0') + ",00", "EUR17" + std::string(307, '0') + ",00"}},
+      // The layout gives amounts no width: every digit is written.
+      {{1.7e308}, ',', "17" + std::string(307, '0') + ",00", {"EUR17" + std::string(307, '0') + ",00"}},
   };
   for (const auto& c : cases) {
     rtl::FormatSettings().DecimalSeparator = c.separator;
@@ -295,6 +300,14 @@ TEST_F(MultiCashExport, PacketsThatCannotBeExported) {
       {PacketOf({Payment::Foreign()}, {"NaszeMiasto"}), "Field 'NaszeMiasto' not found"},
       {PacketOf({Payment::Foreign()}, {"swift"}), "Field 'swift' not found"},
       {PacketOf({Payment::Foreign()}, {"OplatyKosztow"}), "Field 'OplatyKosztow' not found"},
+      // Amounts that the file cannot show as they are.
+      {PacketOf({Amount(Payment::Domestic(), 1e13)}),
+       "The amount 1000000000000000 is longer than the 15 characters of its field"},
+      {PacketOf({Amount(Payment::Domestic(), 1e307)}), "The amount in grosze INF is not a finite number"},
+      {PacketOf({Amount(Payment::Foreign(), 1e308), Amount(Payment::Foreign(), 1e308)}),
+       "The control sum INF is not a finite number"},
+      {PacketOf({Amount(Payment::Foreign(), -1e308), Amount(Payment::Foreign(), -1e308)}),
+       "The control sum -INF is not a finite number"},
   };
   for (const auto& c : cases) EXPECT_EQ(Failure(c.packet), c.failure);
   // A packet the data set cannot read fails with the reader's message.
