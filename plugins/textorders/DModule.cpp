@@ -14,9 +14,6 @@ constexpr std::string_view kDateTag = "#DATA#";
 constexpr std::string_view kBalanceTag = "#SALDO#";
 constexpr std::string_view kOperationTag = "#OPERACJA#";
 
-// Where the amount of an operation line starts: after the tag, a blank and the opening quote.
-constexpr int64_t kAmountStart = 13;
-
 // cdsImport's fields, in their order.
 enum ImportField { kIdnkontrah, kKwota, kData, kMc, kRok, kOpis, kGuid, kSubkonto, kIdnbank, kDochod };
 
@@ -39,12 +36,21 @@ std::string DateLineText(std::string_view line) {
   return rtl::ReplaceAll(rtl::ReplaceAll(line, "\"\"", "{{"), kColumnSeparator, "\r");
 }
 
+// The first column's own text: what follows its opening quote, however many
+// blanks stand between the tag and it. A line without any quote has no
+// opening quote: what follows the tag.
+std::string_view AmountColumnText(std::string_view firstColumn) {
+  const size_t opening = firstColumn.find('"');
+  if (opening != std::string_view::npos) return firstColumn.substr(opening + 1);
+  return firstColumn.substr(firstColumn.find(kOperationTag) + kOperationTag.size());
+}
+
 // The amount of the first column: quotes, blanks, commas and points removed,
 // the digits left are hundredths. Halves of the last place (only an exponent
 // can give them) go to the even neighbour.
 rtl::Currency ReadAmount(std::string_view firstColumn) {
   std::string text;
-  for (const char c : rtl::CopyFrom(firstColumn, kAmountStart))
+  for (const char c : AmountColumnText(firstColumn))
     if (c != '"' && c != ' ' && c != ',' && c != '.') text += c;
   const int64_t raw = rtl::StrToCurr(text).raw;
   int64_t value = raw / 100;

@@ -85,6 +85,10 @@ std::vector<HostCase> Make() {
       TextOrders("[Konfiguracja]\r\nPolskie=9\r\n", "payments-polskie-9.txt"),
       TextOrders("[Konfiguracja]\r\nPolskie=2x\r\n", "payments-polskie-0.txt"),
       Import("textorders", "samples/statement-tagged.txt", "textorders/statement-tagged.xml"),
+      // The amount is the first column's own text, also with no blank after the tag.
+      {.plugin = "textorders", .command = "import", .input = "no-blank.txt",
+       .inputText = "#DATA# \"01.08.2012\"\r\n#OPERACJA#\"12,96\" \"Opis\" \"Kasa\" \"Jan\"\r\n",
+       .files = {{"packet.xml", "textorders/no-blank-after-tag.xml"}}},
       Failed(Import("textorders", "missing.txt", ""), "Cannot open file {in}"),
   };
   return cases;

@@ -100,6 +100,11 @@ TEST_F(TaggedImport, Statements) {
       {"#OPERACJA# \"0,00\" \"zero\" \"\" \"X\"\n#OPERACJA# \"-0,00\" \"zero\" \"\" \"X\"\n"
        "#OPERACJA# \"1 234 567,89\" \"a\" \"\" \"X\"\n#OPERACJA# \"100\" \"b\" \"\" \"X\"\n#OPERACJA# \"+5.00\" \"c\" \"\" \"X\"\n",
        {"2_-1_20240220|1234567,89|2024-02-20|1|a", "3_-1_20240220|1|2024-02-20|1|b", "4_-1_20240220|5|2024-02-20|1|c"}},
+      // The amount is the first column's own text, whatever stands between
+      // the tag and its opening quote.
+      {"#OPERACJA#\"12,96\" \"Opis\" \"Kasa\" \"Jan\"\n#OPERACJA#   \"3,50\" \"b\" \"\" \"X\"\n"
+       "Wyciąg: #OPERACJA# \"7,00\" \"c\" \"\" \"X\"\n",
+       {"0_-1_20240220|12,96|2024-02-20|1|Opis", "1_-1_20240220|3,5|2024-02-20|1|b", "2_-1_20240220|7|2024-02-20|1|c"}},
       // Doubled quotes stand for one, also at the start or end of a column.
       {"#OPERACJA# \"1,00\" \"Przelew \"\"ekspres\"\"\" \"\" \"X\"\n#OPERACJA# \"1,00\" \"\"\"A\"\" i B\" \"\" \"X\"\n",
        {"0_-1_20240220|1|2024-02-20|1|Przelew \"ekspres\"", "1_-1_20240220|1|2024-02-20|1|\"A\" i B"}},
