@@ -58,9 +58,6 @@ std::vector<HostCase> Make() {
       Export("mcashlink", "samples/payments-pln.xml", "mcashlink/payments-pln.txt"),
       Export("mcashlink", "samples/payments-eur.xml", "mcashlink/payments-eur.txt"),
       Import("mcashlink", "samples/elixir-from-bank.txt", "mcashlink/elixir-from-bank.xml"),
-      Failed({.plugin = "mcashlink", .command = "export", .input = "empty.xml", .inputText = "",
-              .files = {{"out.txt", ""}}},
-             "Cannot perform this operation on a closed dataset"),
       {.plugin = "mcashlink", .command = "import", .input = "refused.txt",
        .inputText = "110,20240131,100,0,0,\"A\",\"1\",\"2\",\"3\",0,\"4\",\"5\",\"51\",\"\"\r\nrefused line\r\n",
        .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 2\n", .files = {{"packet.xml", "mcashlink/refused.xml"}}},
@@ -91,6 +88,11 @@ std::vector<HostCase> Make() {
        .files = {{"packet.xml", "textorders/no-blank-after-tag.xml"}}},
       Failed(Import("textorders", "missing.txt", ""), "Cannot open file {in}"),
   };
+  // A packet of no bytes, on every road that exports.
+  for (const char* plugin : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
+    cases.push_back(Failed({.plugin = plugin, .command = "export", .input = "empty.xml", .inputText = "",
+                            .files = {{"out.txt", ""}}},
+                           "Invalid data packet: the packet is empty"));
   return cases;
 }
 
