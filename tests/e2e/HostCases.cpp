@@ -1,5 +1,7 @@
 #include "e2e/HostCases.h"
 
+#include "ProfileCases.h"
+
 namespace e2e {
 namespace {
 
@@ -17,12 +19,12 @@ HostCase Import(const std::string& plugin, const std::string& input, const std::
 }
 
 HostCase Export(const std::string& plugin, const std::string& input, const std::string& fixture,
-                const char* settings = nullptr) {
+                std::optional<std::string> settings = std::nullopt) {
   return {.plugin = plugin, .command = "export", .input = input, .settings = settings, .messages = kSaved,
           .files = {{"out.txt", fixture}}};
 }
 
-HostCase TextOrders(const char* settings, const std::string& fixture) {
+HostCase TextOrders(std::optional<std::string> settings, const std::string& fixture) {
   HostCase c = Export("textorders", "samples/payments-textorders.xml", "textorders/" + fixture, settings);
   c.messages = "Zapisałem\n";
   return c;
@@ -69,13 +71,19 @@ std::vector<HostCase> Make() {
        .messages = "Ta wersja DLL jeszcze nie obsługuje importu...\n", .files = {{"packet.xml", ""}}},
       Export("eurotransfer", "samples/payments-eurotransfer.xml", "eurotransfer/payments-eurotransfer.txt"),
       Export("netorders", "samples/payments-netorders.xml", "netorders/payments-netorders.txt"),
+      // A packet file in UTF-8, as its byte-order mark or its declaration says, gives the same file.
+      Export("netorders", "tests/fixtures/packets/payments-netorders-utf8.xml", "netorders/payments-netorders.txt"),
+      Export("netorders", "tests/fixtures/packets/payments-netorders-utf8-mark.xml", "netorders/payments-netorders.txt"),
+      {.plugin = "netorders", .command = "export", .input = "not-utf8.xml",
+       .inputText = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DATAPACKET kontrahnazwa=\"\xA3\xF3" "d\xBF\"/>",
+       .status = 1, .messages = "bankhost: the packet {in} is not valid UTF-8 at byte 65\n", .files = {{"out.txt", "-"}}},
       {.plugin = "netorders", .command = "import", .input = "three.txt", .inputText = "one\r\ntwo\r\nthree\r\n",
        .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 3\nBłędna struktura w lini 2 z 3\n",
        .files = {{"packet.xml", "packets/import_empty.xml"}}},
       {.plugin = "eurotransfer", .command = "import", .input = "samples/statement-closing-balance.sta",
        .messages = "Ta wersja DLL jeszcze nie obsługuje importu...\n", .files = {{"packet.xml", ""}}},
 
-      TextOrders(nullptr, "payments-polskie-0.txt"),
+      TextOrders(std::nullopt, "payments-polskie-0.txt"),
       TextOrders("[Konfiguracja]\r\nPolskie=1\r\n", "payments-polskie-1.txt"),
       TextOrders("[Konfiguracja]\r\nPolskie=2\r\n", "payments-polskie-2.txt"),
       TextOrders("[konfiguracja]\npolskie = 3\n", "payments-polskie-3.txt"),
@@ -88,6 +96,14 @@ std::vector<HostCase> Make() {
        .files = {{"packet.xml", "textorders/no-blank-after-tag.xml"}}},
       Failed(Import("textorders", "missing.txt", ""), "Cannot open file {in}"),
   };
+  // The INI files that tell the profile rules of Windows from others: the
+  // key read as the system reads it, the default 0 where it gives none.
+  for (const bank::test::ProfileCase& ini : bank::test::ProfileCases()) {
+    const int32_t polskie = ini.polskie.value_or(0);
+    // Every value but 0 to 3 keeps Windows-1250 as it is.
+    const int32_t fixture = polskie >= 0 && polskie <= 3 ? polskie : 9;
+    cases.push_back(TextOrders(ini.file, "payments-polskie-" + std::to_string(fixture) + ".txt"));
+  }
   // A packet of no bytes, on every road that exports.
   for (const char* plugin : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
     cases.push_back(Failed({.plugin = plugin, .command = "export", .input = "empty.xml", .inputText = "",
@@ -104,7 +120,12 @@ const std::vector<HostCase>& HostCases() {
 }
 
 std::string CaseName(const HostCase& c) {
-  return c.plugin + " " + c.command + (c.input.empty() ? "" : " " + c.input) + (c.settings ? " with settings" : "");
+  std::string name = c.plugin + " " + c.command + (c.input.empty() ? "" : " " + c.input);
+  if (c.settings) {
+    name += " with settings ";
+    for (const char ch : *c.settings) name += ch == '\r' ? "\\r" : ch == '\n' ? "\\n" : ch == '\0' ? "\\0" : std::string(1, ch);
+  }
+  return name;
 }
 
 }  // namespace e2e

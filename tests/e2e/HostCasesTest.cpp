@@ -58,7 +58,7 @@ Result RunCase(const HostCase& c, const HostUnderTest& host) {
 
   const std::filesystem::path settings = host.windowsDirectory() / "textorders.ini";
   std::filesystem::remove(settings);
-  if (c.settings != nullptr) e2e::WriteFile(settings.string(), c.settings);
+  if (c.settings) e2e::WriteFile(settings.string(), *c.settings);
 
   std::vector<std::string> argv = host.program;
   argv.push_back(c.command);
