@@ -104,6 +104,13 @@ std::vector<HostCase> Make() {
     const int32_t fixture = polskie >= 0 && polskie <= 3 ? polskie : 9;
     cases.push_back(TextOrders(ini.file, "payments-polskie-" + std::to_string(fixture) + ".txt"));
   }
+  // XML that the packet reader refuses, with where it stands.
+  cases.push_back(Failed({.plugin = "mcashlink", .command = "export", .input = "surrogate.xml",
+                          .inputText = "<DATAPACKET>&#xD800;</DATAPACKET>", .files = {{"out.txt", ""}}},
+                         "Invalid data packet: a character reference to the surrogate U+D800 at byte 12"));
+  cases.push_back(Failed({.plugin = "textorders", .command = "export", .input = "after-root.xml",
+                          .inputText = "<DATAPACKET/><DATAPACKET/>garbage", .files = {{"out.txt", ""}}},
+                         "Invalid data packet: an element after the DATAPACKET element at byte 13"));
   // A packet of no bytes, on every road that exports.
   for (const char* plugin : {"mcashlink", "mazorders", "eurotransfer", "netorders", "textorders"})
     cases.push_back(Failed({.plugin = plugin, .command = "export", .input = "empty.xml", .inputText = "",
