@@ -1,9 +1,12 @@
 #include "textorders/DModule.h"
 
 #include "lib/JCDS_XMLUtils.h"
+#include "lib/FileCheck.h"
 #include "lib/JClasses.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "textorders/TaggedColumns.h"
 
@@ -146,7 +149,12 @@ void TD_Modul::ImportBankFile(std::string FileName, bool /*Flag*/, std::u16strin
   LineIndex = 0;
 
   rtl::TStringList lines;
-  lines.LoadFromFile(FileName);
+  const std::string bytes = rtl::ReadFileBytes(FileName);
+  // The lines end at the first NUL. The import has no error text to say that
+  // what follows is not read: it fails instead of leaving records out.
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos && nul + 1 < bytes.size())
+    throw rtl::EStreamError(UnreadRestText(nul + 1));
+  lines.SetText(bytes);
   TQLKBankImportRec rec;
   rec.BankId = kNoBank;
   while (lines.Count() > 0) {

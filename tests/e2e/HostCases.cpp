@@ -104,6 +104,28 @@ std::vector<HostCase> Make() {
     const int32_t fixture = polskie >= 0 && polskie <= 3 ? polskie : 9;
     cases.push_back(TextOrders(ini.file, "payments-polskie-" + std::to_string(fixture) + ".txt"));
   }
+  // Bytes after a NUL, which an import does not read: the error text says
+  // where the file's text ended, or, where there is none, the import fails.
+  using namespace std::string_literals;
+  const std::string unread = "Plik zawiera bajt zerowy na pozycji ";
+  const std::string notRead = ": dalsza część pliku nie została wczytana";
+  cases.push_back({.plugin = "stmtimport", .command = "import", .input = "tests/fixtures/stmtimport/nul-before-second-entry.sta",
+                   .messages = "Wystąpiły błędy:\n" + unread + "313" + notRead + "\n",
+                   .files = {{"packet.xml", "stmtimport/nul-before-second-entry.xml"}}});
+  cases.push_back({.plugin = "netorders", .command = "import", .input = "nul.txt", .inputText = "one\r\ntwo\0three\r\n"s,
+                   .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 2\n" + unread + "9" + notRead + "\n",
+                   .files = {{"packet.xml", "packets/import_empty.xml"}}});
+  // A file saved as UTF-16 (little-endian, with its byte-order mark) ends at its fourth byte.
+  const std::string utf16 = "\xFF\xFE" "1\0" "1\0" "0\0" ",\0" "\r\0\n\0"s;
+  cases.push_back({.plugin = "mcashlink", .command = "import", .input = "utf16.txt", .inputText = utf16,
+                   .messages = "Wystąpiły błędy:\n" + unread + "4" + notRead + "\n",
+                   .files = {{"packet.xml", "packets/import_empty.xml"}}});
+  cases.push_back(Failed({.plugin = "textorders", .command = "import", .input = "utf16.txt", .inputText = utf16,
+                          .files = {{"packet.xml", ""}}},
+                         unread + "4" + notRead));
+  // A NUL that ends the file leaves nothing unread.
+  cases.push_back({.plugin = "netorders", .command = "import", .input = "nul-last.txt", .inputText = "one\r\n\0"s,
+                   .files = {{"packet.xml", "packets/import_empty.xml"}}});
   // XML that the packet reader refuses, with where it stands.
   cases.push_back(Failed({.plugin = "mcashlink", .command = "export", .input = "surrogate.xml",
                           .inputText = "<DATAPACKET>&#xD800;</DATAPACKET>", .files = {{"out.txt", ""}}},

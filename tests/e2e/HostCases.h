@@ -15,7 +15,7 @@ struct HostCase {
   std::string input{};     // the file the command reads, from the top of the repository; or see inputText
   // When set, the input is a file of this text in the case's own folder,
   // named by input (which then need not exist in the repository).
-  const char* inputText = nullptr;
+  std::optional<std::string> inputText{};
   std::optional<std::string> settings{};  // textorders.ini in the Windows directory; nothing: none
   int status = 0;
   // Standard error in UTF-8: {in} and {out} stand for the input and output

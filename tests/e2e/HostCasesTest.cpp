@@ -53,7 +53,7 @@ Result RunCase(const HostCase& c, const HostUnderTest& host) {
   const e2e::TempDir dir;
   const bool own = c.input.find('/') == std::string::npos;
   const std::string input = c.input.empty() ? "" : own ? dir.File(c.input) : std::string(BANK_SOURCE_DIR) + "/" + c.input;
-  if (c.inputText != nullptr) e2e::WriteFile(input, c.inputText);
+  if (c.inputText) e2e::WriteFile(input, *c.inputText);
   const std::string output = c.files.empty() ? "" : dir.File(c.files.front().first);
 
   const std::filesystem::path settings = host.windowsDirectory() / "textorders.ini";

@@ -176,6 +176,18 @@ TEST_F(TaggedImport, FailuresEndTheImport) {
   EXPECT_EQ(packet, u"");
 }
 
+// The lines end at the first NUL: with bytes after it, which would be left
+// out without a word, the import fails and says where; a NUL that ends the
+// file leaves nothing out.
+TEST_F(TaggedImport, BytesAfterANulFailTheImport) {
+  const std::string operation = "#OPERACJA# \"1,00\" \"a\" \"\" \"X\"\r\n";
+  EXPECT_EQ(Failure(operation + '\0' + operation),
+            A("Plik zawiera bajt zerowy na pozycji 31: dalsza część pliku nie została wczytana"));
+  EXPECT_EQ(Failure(operation + std::string(2, '\0')),
+            A("Plik zawiera bajt zerowy na pozycji 31: dalsza część pliku nie została wczytana"));
+  EXPECT_EQ(Import(operation + '\0'), std::vector<std::string>{"0_-1_20240220|1|2024-02-20|1|a"});
+}
+
 TEST_F(TaggedImport, EmptyFileGivesThePacketOfTheTenFields) {
   TD_Modul module;
   std::u16string packet;
