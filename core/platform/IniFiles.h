@@ -13,8 +13,8 @@
 //   them as C strings.
 // - Section and key names match without regard to letter case (Wine's
 //   profile functions fold the ASCII letters only); the names asked for are
-//   trimmed too. Only the first section of a name is searched,
-//   and within it the first key of a name counts.
+//   trimmed too, and an empty one gives the default. Only the first section
+//   of a name is searched, and within it the first key of a name counts.
 // - A value enclosed in a matching pair of double or single quotes loses them.
 // - Text is Windows-1250; a file that starts with the byte-order mark of
 //   UTF-8 or UTF-16 (either byte order) is read in that encoding.

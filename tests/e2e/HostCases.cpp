@@ -76,7 +76,8 @@ std::vector<HostCase> Make() {
       Export("netorders", "tests/fixtures/packets/payments-netorders-utf8-mark.xml", "netorders/payments-netorders.txt"),
       {.plugin = "netorders", .command = "export", .input = "not-utf8.xml",
        .inputText = "<?xml version=\"1.0\" encoding=\"utf-8\"?><DATAPACKET kontrahnazwa=\"\xA3\xF3" "d\xBF\"/>",
-       .status = 1, .messages = "bankhost: the packet {in} is not valid UTF-8 at byte 65\n", .files = {{"out.txt", "-"}}},
+       .status = 1, .messages = "bankhost: the packet {in} is not valid UTF-8 at byte 65\n",
+       .files = {{"out.txt", "-"}}},
       {.plugin = "netorders", .command = "import", .input = "three.txt", .inputText = "one\r\ntwo\r\nthree\r\n",
        .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 3\nBłędna struktura w lini 2 z 3\n",
        .files = {{"packet.xml", "packets/import_empty.xml"}}},
@@ -109,7 +110,8 @@ std::vector<HostCase> Make() {
   using namespace std::string_literals;
   const std::string unread = "Plik zawiera bajt zerowy na pozycji ";
   const std::string notRead = ": dalsza część pliku nie została wczytana";
-  cases.push_back({.plugin = "stmtimport", .command = "import", .input = "tests/fixtures/stmtimport/nul-before-second-entry.sta",
+  cases.push_back({.plugin = "stmtimport", .command = "import",
+                   .input = "tests/fixtures/stmtimport/nul-before-second-entry.sta",
                    .messages = "Wystąpiły błędy:\n" + unread + "313" + notRead + "\n",
                    .files = {{"packet.xml", "stmtimport/nul-before-second-entry.xml"}}});
   cases.push_back({.plugin = "netorders", .command = "import", .input = "nul.txt", .inputText = "one\r\ntwo\0three\r\n"s,
@@ -152,7 +154,8 @@ std::string CaseName(const HostCase& c) {
   std::string name = c.plugin + " " + c.command + (c.input.empty() ? "" : " " + c.input);
   if (c.settings) {
     name += " with settings ";
-    for (const char ch : *c.settings) name += ch == '\r' ? "\\r" : ch == '\n' ? "\\n" : ch == '\0' ? "\\0" : std::string(1, ch);
+    for (const char ch : *c.settings)
+      name += ch == '\r' ? "\\r" : ch == '\n' ? "\\n" : ch == '\0' ? "\\0" : std::string(1, ch);
   }
   return name;
 }

@@ -130,8 +130,9 @@ std::optional<std::string> WindowsDirectory() {
 }
 
 std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident, std::string_view Default) const {
-  // The names asked for are C strings, trimmed as those of the file are. No
-  // name asks for the names themselves on Windows, not for a value.
+  // The names asked for are C strings, trimmed as those of the file are; an
+  // empty one would ask Windows for a list of names, which the Windows
+  // back-end never does.
   const auto asked = [](std::string_view name) { return TrimProfile(name.substr(0, name.find('\0'))); };
   const std::string_view section = asked(Section);
   const std::string_view ident = asked(Ident);
