@@ -1,7 +1,7 @@
 // Fuzz target for the seven-field plug-in's import: the input is the file,
 // imported as ReadFromFile imports it. Every line is refused, so the packet
 // is always the empty transfer data set, and every line after the first
-// gives one error line; nothing may escape.
+// gives one error line, as bytes after a NUL do; nothing may escape.
 #include <unistd.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 
 #include "FuzzFolder.h"
 #include "framework/D_DLLBankImportExportPersist.h"
+#include "lib/FileCheck.h"
 #include "lib/JCDS_XMLUtils.h"
 #include "lib/JPolish.h"
 #include "netorders/C_KB24.h"
@@ -56,14 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (xml.View() != g_emptyPacket) std::abort();
   const std::string text = rtl::WideToAnsi(errors);
   const int count = lines.Count();
-  if (count < 2) {
-    if (!text.empty()) std::abort();
-    return 0;
-  }
-  // The heading, then one line for each index from 1 on, each "i z count".
-  std::string expected = g_heading;
+  // One line for each index from 1 on, each "i z count"; then, when bytes
+  // follow a NUL, the line that says the rest was not read; the heading
+  // before them all.
+  std::string expected;
   for (int i = 1; i < count; ++i)
     expected += '\r' + g_refused + std::to_string(i) + " z " + std::to_string(count);
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos && nul + 1 < bytes.size())
+    expected += '\r' + bank::UnreadRestText(nul + 1);
+  if (!expected.empty()) expected = g_heading + expected;
   if (text != expected) std::abort();
   return 0;
 }

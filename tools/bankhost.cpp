@@ -1,5 +1,6 @@
 // bankhost: loads a bank-file plug-in and calls its exports the way the host
 // accounting program does, so the plug-ins can be used and tested from a shell.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -42,8 +43,9 @@ commands:
                                    plug-in's import) on FILE; write the returned data packet as
                                    its Windows-1250 bytes to PACKET, or to standard output, and
                                    print the returned error text on standard error
-  export PLUGIN PACKET FILE        read PACKET as Windows-1250 text and pass it with FILE to
-                                   WriteToFile
+  export PLUGIN PACKET FILE        read PACKET as text and pass it with FILE to WriteToFile:
+                                   UTF-8 when it starts with the UTF-8 byte-order mark or its
+                                   XML declaration says encoding="UTF-8", else Windows-1250
 
 PLUGIN is a deliverable's name (stmtimport, mcashlink, mazorders, eurotransfer, netorders,
 textorders), looked up where the build puts the plug-ins, or a path to a shared library.
@@ -53,8 +55,8 @@ Whatever a plug-in shows in a message box appears on standard error in UTF-8.
 exit status:
   0  the export ended normally
   1  the plug-in reported a failure (GetLastFailure), or the host tool failed (out of memory,
-     a packet too large for a system string, output that cannot be written); the message
-     is on standard error
+     a packet too large for a system string, a UTF-8 packet that is not valid UTF-8, output
+     that cannot be written); the message is on standard error
   2  a usage error, a plug-in that cannot be loaded, or an export it does not have
 )";
 
@@ -139,6 +141,54 @@ void InAnsiPieces(std::u16string_view text, Write&& write) {
   }
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether a packet file is UTF-8 text: it starts with the UTF-8 byte-order
+// mark, or with an XML declaration whose encoding is UTF-8 (the name in any
+// case, as XML matches encoding names).
+bool IsUtf8Packet(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return true;
+  if (!bytes.starts_with("<?xml")) return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  // The declaration's pseudo-attributes, each after white space: name = "value" or 'value'.
+  size_t i = 5;
+  while (i < bytes.size() && blank(bytes[i])) {
+    while (i < bytes.size() && blank(bytes[i])) ++i;
+    const size_t nameStart = i;
+    while (i < bytes.size() && letter(bytes[i])) ++i;
+    const std::string_view name = bytes.substr(nameStart, i - nameStart);
+    while (i < bytes.size() && blank(bytes[i])) ++i;
+    if (name.empty() || i >= bytes.size() || bytes[i] != '=') return false;
+    ++i;
+    while (i < bytes.size() && blank(bytes[i])) ++i;
+    if (i >= bytes.size() || (bytes[i] != '"' && bytes[i] != '\'')) return false;
+    const size_t close = bytes.find(bytes[i], i + 1);
+    if (close == std::string_view::npos) return false;
+    if (name == "encoding") return rtl::SameText(bytes.substr(i + 1, close - i - 1), "UTF-8");
+    i = close + 1;
+  }
+  return false;
+}
+
+// The packet file's text: UTF-8 when the file says so, without its
+// byte-order mark; Windows-1250 otherwise. Bytes of a UTF-8 packet that are
+// no UTF-8 would reach the plug-in as '?': the packet is refused instead.
+std::u16string PacketText(std::string_view bytes, const std::string& path) {
+  if (!IsUtf8Packet(bytes)) return rtl::AnsiToWide(bytes);
+  const size_t mark = bytes.starts_with(kUtf8Mark) ? kUtf8Mark.size() : 0;
+  bytes.remove_prefix(mark);
+  std::u16string text = rtl::Utf8ToWide(bytes);
+  // Valid UTF-8 comes back byte for byte; the first byte that does not is the bad one.
+  const std::string again = rtl::WideToUtf8(text);
+  if (again != bytes) {
+    const size_t at = static_cast<size_t>(std::mismatch(bytes.begin(), bytes.end(), again.begin(), again.end()).first -
+                                          bytes.begin());
+    throw HostFailure{"the packet " + path + " is not valid UTF-8 at byte " + std::to_string(mark + at + 1)};
+  }
+  return text;
+}
+
 int Info(PluginLibrary& plugin) {
   if (!plugin.Has("GetDLLVersion")) return MissingExport("GetDLLVersion");
   if (!plugin.Has("GetInfo")) return MissingExport("GetInfo");
@@ -205,7 +255,7 @@ int Export(PluginLibrary& plugin, const std::string& packetPath, const std::stri
     std::fprintf(stderr, "bankhost: cannot read the packet %s\n", packetPath.c_str());
     return kExitUsage;
   }
-  const SysString packet(rtl::AnsiToWide(*bytes));
+  const SysString packet(PacketText(*bytes, packetPath));
   const SysString fileName(rtl::Utf8ToWide(file));
   plugin.WriteToFile(packet.get(), fileName.get());
   return ReportedFailure(plugin) ? kExitFailure : kExitOk;

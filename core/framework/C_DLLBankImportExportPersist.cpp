@@ -124,6 +124,8 @@ void TDLLBankImportExportPersistOf<WholeText...>::ImportFromFile(std::string_vie
         if (!accepted && i > 0) AddErrorLine(errors, rtl::Format(refused, {i, count}));
         start = end + 2;
       }
+      // Records after a NUL byte would be missing without a word.
+      if (text.UnreadAfter() != 0) AddErrorLine(errors, UnreadRestText(text.UnreadAfter()));
       // The text is read: its memory goes on to hold the packet.
       memory = text.TakeMemory();
     }

@@ -111,6 +111,11 @@ std::u16string CopyWide(BSTR value) {
   return std::u16string(value, SysStringLen(value));
 }
 
+std::u16string CopyPacket(BSTR value) {
+  if (SysStringLen(value) == 0) throw rtl::EPacketError("Invalid data packet: the packet is empty");
+  return CopyWide(value);
+}
+
 std::string CopyFileName(BSTR value) { return rtl::FileNameFromWide(CopyWide(value)); }
 
 void RequireVariable(const void* variable, std::string_view what) {

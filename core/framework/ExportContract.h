@@ -100,6 +100,10 @@ const std::string& LastFailure() noexcept;
 
 // Wide strings by value: the plug-in works on its own copy.
 std::u16string CopyWide(BSTR value);
+// The host's packet for an export, by value. Raises EPacketError "Invalid data
+// packet: the packet is empty" for an empty one (null or of no characters):
+// loading nothing would leave the data set closed, and the export fail on it.
+std::u16string CopyPacket(BSTR value);
 // A file name by value: its 1250 form, which reaches no file when a
 // character of it has none (rtl::FileNameFromWide).
 std::string CopyFileName(BSTR value);

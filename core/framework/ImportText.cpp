@@ -59,8 +59,12 @@ class ImportTextBuilder {
 
   // The file's bytes, in their order.
   void Feed(std::string_view piece) {
-    if (ended_) return;
+    if (ended_) {
+      if (!piece.empty()) text_.restUnread_ = true;
+      return;
+    }
     FeedLines(piece);
+    fed_ += piece.size();
     if (CutsAsItGoes()) CutSoFar(false);
   }
 
@@ -132,7 +136,10 @@ class ImportTextBuilder {
       const char c = p[i++];
       switch (c) {
         case '\0':
-          ended_ = true;  // the text ends at its first NUL
+          // The text ends at its first NUL; what follows it is not read.
+          ended_ = true;
+          text_.nul_ = fed_ + i;
+          text_.restUnread_ = i < n;
           return;
         case '\r':
           EndLine();
@@ -296,6 +303,7 @@ class ImportTextBuilder {
   bool ended_ = false;  // a NUL came
   bool iso_ = false;
   size_t lines_ = 0;
+  uint64_t fed_ = 0;  // the file's bytes before the piece being fed
   size_t cut_ = 0;          // the text is cut at its separators up to here
   size_t recordStart_ = 0;  // where the record text being cut began
   size_t prepared_ = 0;  // the text's room up to here is backed by memory

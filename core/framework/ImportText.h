@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "platform/WideString.h"
@@ -33,6 +34,9 @@ class TImportText {
   std::string_view Text() const { return {data_, size_}; }
   // The number of record texts.
   size_t Count() const { return count_; }
+  // The text ends at the file's first NUL byte. When bytes follow it, which
+  // are not read: the NUL's position in the file, counted from 1; else 0.
+  uint64_t UnreadAfter() const { return restUnread_ ? nul_ : 0; }
 
   // The text's memory, as a system string for the import's next large
   // string, its packet, to be made in (empty when the text is too long for
@@ -53,6 +57,8 @@ class TImportText {
   size_t size_ = 0;
   size_t capacity_ = 0;
   size_t count_ = 0;
+  uint64_t nul_ = 0;  // the first NUL's position from 1; 0 for none
+  bool restUnread_ = false;
 };
 
 }  // namespace bank

@@ -27,13 +27,13 @@ void ReadFromFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR 
 
 template <class... WholeText>
 void WriteToFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR XMLData, BSTR FileName) {
-  format.LoadFromXML(CopyWide(XMLData));
+  format.LoadFromXML(CopyPacket(XMLData));
   format.SaveToFile(CopyFileName(FileName));
 }
 
 template <class... WholeText>
 void WriteToFileGuarded(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR XMLData, BSTR FileName) {
-  format.LoadFromXML(CopyWide(XMLData));
+  format.LoadFromXML(CopyPacket(XMLData));
   try {
     format.SaveToFile(CopyFileName(FileName));
   } catch (...) {

@@ -16,11 +16,13 @@ namespace bank {
 template <class... WholeText>
 void ReadFromFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR FileName, BSTR* XMLData, BSTR* Errors);
 
-// LoadFromXML with the packet, then SaveToFile with the file name.
+// LoadFromXML with the packet (an empty one refused, CopyPacket), then
+// SaveToFile with the file name.
 template <class... WholeText>
 void WriteToFileWith(TDLLBankImportExportPersistOf<WholeText...>& format, BSTR XMLData, BSTR FileName);
 
-// LoadFromXML with the packet, whose failure goes on to the boundary guard;
+// LoadFromXML with the packet (an empty one refused, CopyPacket), whose
+// failure goes on to the boundary guard;
 // then the file name and SaveToFile under a guard of their own: whatever
 // fails there is shown as the write-failure message and the export ends normally.
 template <class... WholeText>

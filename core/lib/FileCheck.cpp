@@ -6,6 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageSink.h"
+#include "platform/Text.h"
 
 namespace bank {
 
@@ -20,6 +21,11 @@ bool CheckFileExists(std::string_view FileName) {
   else
     rtl::ShowMessage(text);
   return false;
+}
+
+std::string UnreadRestText(uint64_t nul) {
+  return rtl::Format(rtl::Utf8ToAnsi("Plik zawiera bajt zerowy na pozycji %d: dalsza część pliku nie została wczytana"),
+                     {static_cast<int64_t>(nul)});
 }
 
 }  // namespace bank

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -397,12 +398,86 @@ int64_t AnsiOffset(std::string_view utf8, ptrdiff_t offset) {
   return bytes;
 }
 
-// XML has no NUL character, and the parser would end the value there,
-// silently cutting what follows: a reference to it (&#0;, &#x00;, ...) makes
-// the packet unreadable instead.
-void RefuseNulReferences(std::string_view packet) {
-  if (const size_t at = FindNulReference(packet); at != std::string_view::npos)
-    Fail(Format("a character reference to NUL at byte %d", {static_cast<int64_t>(at)}));
+// The value of a digit of a character reference; -1 for any other character.
+int ReferenceDigit(char c, bool hex) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (!hex) return -1;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Character references to what no XML text holds. The parser would end a
+// value at NUL, silently cutting what follows; it would make a surrogate or
+// a code beyond U+10FFFF into a character that the code page turns into '?',
+// and it counts the digits of a number in 32 bits, so that one too long
+// wraps around to any character at all. Each makes the packet unreadable
+// instead (&#0;, &#x00;, &#xD800;, &#x110000;, &#99999999999;, ...).
+void RefuseBadReferences(std::string_view packet) {
+  constexpr uint64_t kNoNumber = uint64_t{1} << 32;  // what 32 bits cannot count
+  for (size_t at = packet.find("&#"); at != std::string_view::npos; at = packet.find("&#", at + 2)) {
+    size_t i = at + 2;
+    const bool hex = i < packet.size() && (packet[i] == 'x' || packet[i] == 'X');
+    if (hex) ++i;
+    const size_t digits = i;
+    uint64_t code = 0;
+    for (int digit; i < packet.size() && (digit = ReferenceDigit(packet[i], hex)) >= 0; ++i)
+      code = std::min(code * (hex ? 16 : 10) + static_cast<uint64_t>(digit), kNoNumber);
+    if (i == digits || i == packet.size() || packet[i] != ';') continue;
+    const auto byte = static_cast<int64_t>(at);
+    if (code == 0) Fail(Format("a character reference to NUL at byte %d", {byte}));
+    if (code >= 0xD800 && code <= 0xDFFF) {
+      char name[8];
+      std::snprintf(name, sizeof name, "%04X", static_cast<unsigned>(code));
+      Fail(Format("a character reference to the surrogate U+%s at byte %d", {std::string(name), byte}));
+    }
+    if (code == kNoNumber) Fail(Format("a character reference too long to be a number at byte %d", {byte}));
+    if (code > 0x10FFFF) Fail(Format("a character reference beyond U+10FFFF at byte %d", {byte}));
+  }
+}
+
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// After the root element XML allows white space, comments and processing
+// instructions only; anything else there would be ignored, and what was
+// meant as part of the packet lost: the packet is refused.
+void RefuseAfterRoot(const pugi::xml_node root, std::string_view utf8, std::string_view packet) {
+  for (pugi::xml_node node = root.next_sibling(); node; node = node.next_sibling()) {
+    ptrdiff_t at = node.offset_debug();
+    switch (node.type()) {
+      case pugi::node_element:  // at its name, after "<"
+        Fail(Format("an element after the DATAPACKET element at byte %d", {AnsiOffset(utf8, at - 1)}));
+      case pugi::node_pcdata:  // at the white space before the text
+        for (const char* c = node.value(); IsXmlBlank(*c); ++c) ++at;
+        Fail(Format("text after the DATAPACKET element at byte %d", {AnsiOffset(utf8, at)}));
+      case pugi::node_cdata:  // at its content, after "<![CDATA["
+        Fail(Format("text after the DATAPACKET element at byte %d", {AnsiOffset(utf8, at - 9)}));
+      case pugi::node_doctype:  // at its content, after "<!DOCTYPE" and white space
+        while (at > 0 && IsXmlBlank(utf8[static_cast<size_t>(at - 1)])) --at;
+        Fail(Format("a document type after the DATAPACKET element at byte %d", {AnsiOffset(utf8, at - 9)}));
+      default:
+        break;
+    }
+  }
+  // The parser ends the text at a NUL byte: in a packet that it read, one
+  // stands after the root element.
+  if (const size_t nul = packet.find('\0'); nul != std::string_view::npos)
+    Fail(Format("a NUL byte after the DATAPACKET element at byte %d", {static_cast<int64_t>(nul)}));
+  // It reads the bytes in place, the last one taken for the end of the text
+  // and read only where markup ends, so a last character of text after the
+  // root element is no node. A '>' there ends a comment, a processing
+  // instruction, the root element's end tag or the empty root element, or
+  // it is such text.
+  if (packet.empty() || IsXmlBlank(packet.back())) return;
+  std::string_view before = packet.substr(0, packet.size() - 1);
+  bool markup = false;
+  if (packet.back() == '>') {
+    markup = before.ends_with("--") || before.ends_with('?');
+    while (!before.empty() && IsXmlBlank(before.back())) before.remove_suffix(1);
+    markup = markup || before.ends_with('/') || before.ends_with("</DATAPACKET");
+  }
+  if (!markup)
+    Fail(Format("text after the DATAPACKET element at byte %d", {static_cast<int64_t>(packet.size() - 1)}));
 }
 
 bool ReadInt(std::string_view text, int64_t& value) {
@@ -707,19 +782,31 @@ void ReadDataPacket(TClientDataSet& dataSet, std::string_view packet) {
   using Slot = TClientDataSet::Slot;
   using Record = TClientDataSet::ReadRecord;
 
-  RefuseNulReferences(packet);
+  RefuseBadReferences(packet);
   // The packet is 1250 whatever its declaration says: every byte has its
   // character, so the UTF-8 copy holds the packet exactly.
   std::string utf8 = AnsiToUtf8(packet);
   pugi::xml_document document;
-  const pugi::xml_parse_result parsed = document.load_buffer_inplace(
-      utf8.data(), utf8.size(), pugi::parse_minimal | pugi::parse_escapes, pugi::encoding_utf8);
+  // Read as a fragment, so that text beside the root element is kept and can
+  // be refused below; elements, CDATA sections and a document type are kept
+  // too. Comments and processing instructions, which may follow the root
+  // element, are not.
+  pugi::xml_parse_result parsed = document.load_buffer_inplace(
+      utf8.data(), utf8.size(),
+      pugi::parse_minimal | pugi::parse_escapes | pugi::parse_fragment | pugi::parse_cdata | pugi::parse_doctype,
+      pugi::encoding_utf8);
+  if (parsed && !document.document_element()) {
+    // What a document is refused with; a fragment may lack an element.
+    parsed.status = pugi::status_no_document_element;
+    parsed.offset = utf8.empty() ? 0 : static_cast<ptrdiff_t>(utf8.size() - 1);
+  }
   if (!parsed) {
     Fail(Format("not XML (%s at byte %d)", {parsed.description(), AnsiOffset(utf8, parsed.offset)}));
   }
 
   const pugi::xml_node root = document.document_element();
   if (std::strcmp(root.name(), "DATAPACKET") != 0) Fail("no DATAPACKET element");
+  RefuseAfterRoot(root, utf8, packet);
   const pugi::xml_node metadata = root.child("METADATA");
   if (!metadata) Fail("no METADATA element");
   const pugi::xml_node fieldList = metadata.child("FIELDS");

@@ -4,13 +4,20 @@
 // - A name without a full path is looked up in the Windows directory
 //   (WindowsDirectory below); a full path is used as it is.
 // - The file is read anew for every value; it is never written or locked.
-// - Section and key names match without regard to letter case. A section is
-//   the text between "[" and the last "]" of its line; a key line is a name,
-//   "=" and a value, both trimmed of blanks. Only the first section of a name
-//   is searched, and within it the first key of a name counts.
+// - Lines end at CR, LF or both; each is trimmed of blanks (white space and
+//   the end-of-file mark 26). A section line starts with "[": its name is the
+//   text up to the last "]" of the line, trimmed; a line with no "]" is a key
+//   line. A key line is a name, "=" and a value, both trimmed; a line without
+//   "=" is a key without a value, which gives the default.
+// - A name or value ends at its first NUL, once trimmed: the system keeps
+//   them as C strings.
+// - Section and key names match without regard to letter case (Wine's
+//   profile functions fold the ASCII letters only); the names asked for are
+//   trimmed too, and an empty one gives the default. Only the first section
+//   of a name is searched, and within it the first key of a name counts.
 // - A value enclosed in a matching pair of double or single quotes loses them.
 // - Text is Windows-1250; a file that starts with the byte-order mark of
-//   UTF-8 or UTF-16 (little-endian) is read in that encoding.
+//   UTF-8 or UTF-16 (either byte order) is read in that encoding.
 // - A file that is absent, not a plain file or unreadable, a missing
 //   section and a missing key all give the default.
 //

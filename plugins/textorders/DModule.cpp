@@ -1,9 +1,12 @@
 #include "textorders/DModule.h"
 
 #include "lib/JCDS_XMLUtils.h"
+#include "lib/FileCheck.h"
 #include "lib/JClasses.h"
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
+#include "platform/Exceptions.h"
+#include "platform/Files.h"
 #include "platform/Text.h"
 #include "textorders/TaggedColumns.h"
 
@@ -13,9 +16,6 @@ namespace {
 constexpr std::string_view kDateTag = "#DATA#";
 constexpr std::string_view kBalanceTag = "#SALDO#";
 constexpr std::string_view kOperationTag = "#OPERACJA#";
-
-// Where the amount of an operation line starts: after the tag, a blank and the opening quote.
-constexpr int64_t kAmountStart = 13;
 
 // cdsImport's fields, in their order.
 enum ImportField { kIdnkontrah, kKwota, kData, kMc, kRok, kOpis, kGuid, kSubkonto, kIdnbank, kDochod };
@@ -39,12 +39,21 @@ std::string DateLineText(std::string_view line) {
   return rtl::ReplaceAll(rtl::ReplaceAll(line, "\"\"", "{{"), kColumnSeparator, "\r");
 }
 
+// The first column's own text: what follows its opening quote, however many
+// blanks stand between the tag and it. A line without any quote has no
+// opening quote: what follows the tag.
+std::string_view AmountColumnText(std::string_view firstColumn) {
+  const size_t opening = firstColumn.find('"');
+  if (opening != std::string_view::npos) return firstColumn.substr(opening + 1);
+  return firstColumn.substr(firstColumn.find(kOperationTag) + kOperationTag.size());
+}
+
 // The amount of the first column: quotes, blanks, commas and points removed,
 // the digits left are hundredths. Halves of the last place (only an exponent
 // can give them) go to the even neighbour.
 rtl::Currency ReadAmount(std::string_view firstColumn) {
   std::string text;
-  for (const char c : rtl::CopyFrom(firstColumn, kAmountStart))
+  for (const char c : AmountColumnText(firstColumn))
     if (c != '"' && c != ' ' && c != ',' && c != '.') text += c;
   const int64_t raw = rtl::StrToCurr(text).raw;
   int64_t value = raw / 100;
@@ -140,7 +149,12 @@ void TD_Modul::ImportBankFile(std::string FileName, bool /*Flag*/, std::u16strin
   LineIndex = 0;
 
   rtl::TStringList lines;
-  lines.LoadFromFile(FileName);
+  const std::string bytes = rtl::ReadFileBytes(FileName);
+  // The lines end at the first NUL. The import has no error text to say that
+  // what follows is not read: it fails instead of leaving records out.
+  if (const size_t nul = bytes.find('\0'); nul != std::string::npos && nul + 1 < bytes.size())
+    throw rtl::EStreamError(UnreadRestText(nul + 1));
+  lines.SetText(bytes);
   TQLKBankImportRec rec;
   rec.BankId = kNoBank;
   while (lines.Count() > 0) {

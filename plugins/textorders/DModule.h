@@ -53,8 +53,9 @@ class TD_Modul {
   // its packet in XMLData. Flag is not read. A name of fewer than three
   // characters is first offered to the user-dialog service, when one is
   // installed. Raises, with XMLData empty, for a file that cannot be opened,
-  // a date or amount that does not convert, a date that does not exist, and
-  // an operation line with fewer than four columns. Records are in file order.
+  // a file with bytes after a NUL (which its lines would leave out), a date
+  // or amount that does not convert, a date that does not exist, and an
+  // operation line with fewer than four columns. Records are in file order.
   void ImportBankFile(std::string FileName, bool Flag, std::u16string& XMLData);
 
   // Parses the line Line of Lines, the one at LineIndex; a "#DATA#" or

@@ -35,7 +35,7 @@ void WriteOrders(BSTR XMLData, BSTR FileName) {
   // Declared after the module, so freed before it.
   TExportDoBankutextorders writer;
   writer.SetDataSet(&module->cdsData);
-  writer.LoadData(CopyWide(XMLData));
+  writer.LoadData(CopyPacket(XMLData));
   writer.Build();
   writer.Save(CopyFileName(FileName));
 }

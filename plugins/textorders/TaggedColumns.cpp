@@ -11,7 +11,8 @@ void SplitColumns(std::string_view Line, rtl::TStringList& Columns) {
     Columns.Add(std::string(Line));
     return;
   }
-  // Column 1 keeps its doubled quotes: it is read by position in the line.
+  // Column 1 stays as the line has it, doubled quotes too: its amount is read
+  // with every quote removed.
   bool firstColumn = true;
   std::string column(Line.substr(0, opening + 1));
   size_t i = opening + 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "e2e/Host.h"
+#include "platform/CodePage.h"
 
 namespace {
 
@@ -150,6 +151,59 @@ TEST(Bankhost, RunningOutOfMemoryIsAFailureNotACrash) {
   EXPECT_EQ(run.err, "bankhost: out of memory\n");
 }
 #endif
+
+// A packet file is read as UTF-8 when its byte-order mark or its XML
+// declaration says so, and as Windows-1250 otherwise.
+TEST(Bankhost, PacketFilesInUtf8AndWindows1250) {
+  const std::string body =
+      "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS><FIELD attrname=\"dataplatnosci\" fieldtype=\"date\"/>"
+      "<FIELD attrname=\"CPozostalo\" fieldtype=\"r8\"/><FIELD attrname=\"NaszeKonto\" fieldtype=\"string\" WIDTH=\"9\"/>"
+      "<FIELD attrname=\"kontrahbankkonto\" fieldtype=\"string\" WIDTH=\"9\"/>"
+      "<FIELD attrname=\"kontrahnazwa\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"kontrahulica\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"kontrahZipcode\" fieldtype=\"string\" WIDTH=\"9\"/>"
+      "<FIELD attrname=\"kontrahNazwaMiasta\" fieldtype=\"string\" WIDTH=\"20\"/>"
+      "<FIELD attrname=\"nrdokfin\" fieldtype=\"string\" WIDTH=\"20\"/></FIELDS><PARAMS/></METADATA><ROWDATA>"
+      "<ROW dataplatnosci=\"20240301\" CPozostalo=\"1.5\" NaszeKonto=\"1\" kontrahbankkonto=\"2\" "
+      "kontrahnazwa=\"Zakład Żak\" kontrahulica=\"Łąkowa 1\" kontrahZipcode=\"00-001\" kontrahNazwaMiasta=\"Łódź\" "
+      "nrdokfin=\"Opłata\"/></ROWDATA></DATAPACKET>";
+  const std::string line = rtl::Utf8ToAnsi("1;Opłata;1.50;PLN;Zakład Żak;Łąkowa 1, 00-001 Łódź;2\r\n");
+  const std::string ansi = rtl::Utf8ToAnsi(body);
+  const struct {
+    std::string packet;
+    std::string failure;  // empty: the export writes the line
+  } cases[] = {
+      {"<?xml version=\"1.0\" standalone=\"yes\"?>  " + ansi, ""},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\" standalone=\"yes\"?>  " + body, ""},
+      {"\xEF\xBB\xBF" + body, ""},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + body, ""},
+      {"<?xml version='1.0'\r\n encoding = 'utf-8'?>" + body, ""},
+      {"<?xml version=\"1.0\" encoding=\"windows-1250\"?>" + ansi, ""},
+      // No declaration unless at the very start, and only its own encoding counts.
+      {" <?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ansi, ""},
+      {"<?xml version=\"1.0\"?><!-- encoding=\"UTF-8\" -->" + ansi, ""},
+      {"<?xml version=\"1.0\" standalone=\"encoding='UTF-8'\"?>" + ansi, ""},
+      // Bytes that are not UTF-8 in a UTF-8 packet are not taken for letters:
+      // the first of them is named, counted from 1.
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + ansi, "is not valid UTF-8 at byte "},
+  };
+  const std::string firstLetter =
+      std::to_string(std::string_view("<?xml version=\"1.0\" encoding=\"UTF-8\"?>").size() + ansi.find('\xB3') + 1);
+  const e2e::TempDir dir;
+  for (const auto& c : cases) {
+    e2e::WriteFile(dir.File("packet.xml"), c.packet);
+    std::filesystem::remove(dir.File("out.txt"));
+    const auto run = RunHost({"export", "netorders", dir.File("packet.xml"), dir.File("out.txt")});
+    if (c.failure.empty()) {
+      EXPECT_EQ(run.status, 0) << c.packet << run.err;
+      EXPECT_EQ(e2e::ReadFile(dir.File("out.txt")), line) << c.packet;
+    } else {
+      EXPECT_EQ(run.status, 1) << c.packet;
+      EXPECT_EQ(run.err, "bankhost: the packet " + dir.File("packet.xml") + " " + c.failure + firstLetter + "\n");
+      EXPECT_FALSE(std::filesystem::exists(dir.File("out.txt")));
+    }
+  }
+}
 
 TEST(Bankhost, HelpExplainsTheCommandsAndExitStatus) {
   const auto run = RunHost({"--help"});

@@ -66,7 +66,7 @@ TEST(Eurotransfer, PacketFailures) {
       {"no-account.xml", "Field 'kontrahNrKonta' not found"},
       {"no-bic.xml", "Field 'SWIFTKlienta' not found"},
       {"huge.xml", "The amount 1" + std::string(40, '0') + ",00 is longer than the 35 characters of its field"},
-      {"empty.xml", "Cannot perform this operation on a closed dataset"},
+      {"empty.xml", "Invalid data packet: the packet is empty"},
       {"broken.xml", ""},
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 // the same bytes. One line per case; a deliverable's cases go with it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ struct HostCase {
   std::string input{};     // the file the command reads, from the top of the repository; or see inputText
   // When set, the input is a file of this text in the case's own folder,
   // named by input (which then need not exist in the repository).
-  const char* inputText = nullptr;
-  const char* settings = nullptr;  // textorders.ini in the Windows directory; nullptr: none
+  std::optional<std::string> inputText{};
+  std::optional<std::string> settings{};  // textorders.ini in the Windows directory; nothing: none
   int status = 0;
   // Standard error in UTF-8: {in} and {out} stand for the input and output
   // names as the host was given them.

@@ -53,12 +53,12 @@ Result RunCase(const HostCase& c, const HostUnderTest& host) {
   const e2e::TempDir dir;
   const bool own = c.input.find('/') == std::string::npos;
   const std::string input = c.input.empty() ? "" : own ? dir.File(c.input) : std::string(BANK_SOURCE_DIR) + "/" + c.input;
-  if (c.inputText != nullptr) e2e::WriteFile(input, c.inputText);
+  if (c.inputText) e2e::WriteFile(input, *c.inputText);
   const std::string output = c.files.empty() ? "" : dir.File(c.files.front().first);
 
   const std::filesystem::path settings = host.windowsDirectory() / "textorders.ini";
   std::filesystem::remove(settings);
-  if (c.settings != nullptr) e2e::WriteFile(settings.string(), c.settings);
+  if (c.settings) e2e::WriteFile(settings.string(), *c.settings);
 
   std::vector<std::string> argv = host.program;
   argv.push_back(c.command);

@@ -78,7 +78,7 @@ TEST(Mazorders, PacketFailures) {
   } cases[] = {
       {"no-currency.xml", "Field 'WalutaSTr' not found"},
       {"nan.xml", ""},
-      {"empty.xml", "Cannot perform this operation on a closed dataset"},
+      {"empty.xml", "Invalid data packet: the packet is empty"},
       {"broken.xml", ""},
   };
   for (const auto& c : cases) {

@@ -134,7 +134,7 @@ TEST(Mcashlink, ExportFailuresAndFileMessages) {
     std::string packet, failure;
   } failures[] = {
       {"no-currency.xml", "Field 'WalutaStr' not found"},
-      {"empty.xml", "Cannot perform this operation on a closed dataset"},
+      {"empty.xml", "Invalid data packet: the packet is empty"},
       // Not cut at the NUL: the payment's title would reach the bank shortened.
       {"nul.xml", "Invalid data packet: a character reference to NUL at byte "},
       {"broken.xml", ""},

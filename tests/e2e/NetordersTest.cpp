@@ -33,7 +33,7 @@ TEST(Netorders, ExportFailures) {
     std::string packet, name, failure, messages;
   } cases[] = {
       {"no-date.xml", dir.File("out.txt"), "Field 'dataplatnosci' not found", ""},
-      {"empty.xml", dir.File("out.txt"), "Cannot perform this operation on a closed dataset", ""},
+      {"empty.xml", dir.File("out.txt"), "Invalid data packet: the packet is empty", ""},
       {kSamples + "/payments-netorders.xml", "", "", "Nie zdefiniowano pliku do zapisu\n"},
       {kSamples + "/payments-netorders.xml", dir.File("no/such/dir/net.txt"), "", kWriteFailure},
       {kSamples + "/payments-netorders.xml", dir.File("Отчёт.txt"), "", kWriteFailure},

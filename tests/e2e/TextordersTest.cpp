@@ -91,7 +91,7 @@ TEST(Textorders, FailuresReachTheHostAndWriteNothing) {
     std::string failure;
   } cases[] = {
       {{"export", "textorders", windows.File("empty.xml"), windows.File("out.txt")},
-       "Cannot perform this operation on a closed dataset"},
+       "Invalid data packet: the packet is empty"},
       {{"export", "textorders", kSamples + "/payments-textorders.xml", windows.File("no/such/dir/out.txt")},
        "Cannot create file " + windows.File("no/such/dir/out.txt")},
       {{"export", "textorders", kSamples + "/payments-textorders.xml", ""}, "Cannot create file "},

@@ -103,4 +103,21 @@ TEST(ExportContract, WideResultsReplaceTheOldValue) {
   EXPECT_THROW(bank::StoreWide(nullptr, u"x"), rtl::Exception);
 }
 
+// An export's packet: none at all and one of no characters are the same empty packet.
+TEST(ExportContract, AnEmptyPacketIsRefused) {
+  BSTR none = SysAllocStringLen(u"", 0);
+  BSTR packet = SysAllocStringLen(u"<x/>", 4);
+  for (const BSTR empty : {BSTR{nullptr}, none}) {
+    try {
+      bank::CopyPacket(empty);
+      ADD_FAILURE() << "an empty packet was taken";
+    } catch (const rtl::EPacketError& e) {
+      EXPECT_EQ(e.Message(), "Invalid data packet: the packet is empty");
+    }
+  }
+  EXPECT_EQ(bank::CopyPacket(packet), u"<x/>");
+  SysFreeString(none);
+  SysFreeString(packet);
+}
+
 }  // namespace

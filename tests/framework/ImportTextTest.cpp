@@ -19,6 +19,7 @@
 #include "framework/C_DLLBankImportExportPersist.h"
 #include "framework/LiteralPipeline.h"
 #include "lib/JPolish.h"
+#include "platform/CodePage.h"
 #include "platform/WideString.h"
 
 namespace {
@@ -96,6 +97,13 @@ TEST_F(ImportText, MatchesTheStepsWrittenOut) {
         newer.MarkLineFeeds = mark ? 1 : 0;
         rtl::WideString xml, errors;
         newer.ImportFromFile(file_, xml, errors);
+        // Every record is accepted: the only error line is the one for bytes after a NUL.
+        const std::string unread =
+            expected.unreadAfter == 0
+                ? ""
+                : rtl::Utf8ToAnsi("Wystąpiły błędy:\rPlik zawiera bajt zerowy na pozycji ") +
+                      std::to_string(expected.unreadAfter) + rtl::Utf8ToAnsi(": dalsza część pliku nie została wczytana");
+        EXPECT_EQ(rtl::WideToAnsi(errors.View()), unread) << testing::PrintToString(bytes);
         const bool same = newer.records == expected.records && (expected.records.empty() || newer.whole == expected.whole);
         EXPECT_TRUE(same) << "separator '" << separator << "', marked " << mark << ", file of " << bytes.size()
                           << " bytes: " << testing::PrintToString(bytes);
@@ -127,6 +135,34 @@ TEST_F(ImportText, LargeFilesAcrossTheirReadingPieces) {
     const bank::TImportText text(file_, true, separator);
     EXPECT_EQ(text.Count(), expected.records.size());
     EXPECT_TRUE(text.Text() == expected.whole) << "separator '" << separator << "'";
+  }
+}
+
+// Where the text ends at a NUL, the NUL's place is known, and whether bytes
+// follow it, also where a reading piece ends with the NUL or begins after it.
+TEST_F(ImportText, ANulWithBytesAfterItIsTold) {
+  const size_t piece = size_t{1} << 20;
+  const std::string nul(1, '\0');
+  const struct {
+    std::string bytes;
+    uint64_t unreadAfter;
+  } cases[] = {
+      {"a\r\nb" + nul + "c", 5},
+      {nul + "abc", 1},
+      {"a\r\nb" + nul, 0},  // nothing after it: nothing lost
+      {"a\r\nb" + nul + nul, 5},
+      {"abc", 0},
+      {std::string(piece - 1, 'a') + nul + "b", piece},
+      {std::string(piece - 1, 'a') + nul, 0},
+      {std::string(piece, 'a') + nul + "b", piece + 1},
+      {std::string(piece - 2, 'a') + nul + nul, piece - 1},
+  };
+  for (const auto& c : cases) {
+    Write(c.bytes);
+    for (const std::string separator : {"", ":61:", "x"}) {
+      const bank::TImportText text(file_, true, separator);
+      EXPECT_EQ(text.UnreadAfter(), c.unreadAfter) << c.bytes.size() << " bytes, separator '" << separator << "'";
+    }
   }
 }
 

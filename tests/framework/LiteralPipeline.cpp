@@ -64,7 +64,8 @@ PipelineText PipelineTexts(std::string_view fileBytes, bool markLineFeeds, std::
     text = rtl::WideToAnsi(rtl::AnsiToWide(ReplaceAll(text, separator, "\r")));
     lines = SetText(text);
   }
-  return {lines, Text(lines)};
+  const size_t nul = fileBytes.find('\0');
+  return {lines, Text(lines), nul != npos && nul + 1 < fileBytes.size() ? nul + 1 : 0};
 }
 
 }  // namespace literal

@@ -4,6 +4,7 @@
 // statement import, ImportComparisonTest).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@ namespace literal {
 struct PipelineText {
   std::vector<std::string> records;  // the record texts, in order
   std::string whole;                 // every record text followed by CR LF
+  uint64_t unreadAfter = 0;          // the first NUL's position from 1 when bytes follow it, else 0
 };
 
 // Every occurrence of old replaced by with, from the left (none when old is empty).

@@ -404,6 +404,73 @@ TEST_F(DataPacketTest, APacketThatCannotBeReadSaysWhatIsWrongAndChangesNothing) 
   }
 }
 
+// What XML does not allow is refused where it stands (the byte counted from
+// 0, as in every message of the reader), the data set left as it was:
+// references to characters that no XML text holds, and after the root
+// element anything but white space, comments and processing instructions.
+TEST_F(DataPacketTest, IllFormedXmlIsRefusedWhereItStands) {
+  const std::string field = R"(<FIELD attrname="s" fieldtype="string" WIDTH="20"/>)";
+  const auto row = [&](const std::string& value) { return Packet(field, "<ROW s=\"" + value + "\"/>"); };
+  const std::string at = std::to_string(row("").find("s=\"\"") + 3);  // where the value starts
+  const std::string packet = row(Ansi("Łódź"));
+  const std::string end = std::to_string(packet.size());
+  const std::string nul(1, '\0');
+  const struct {
+    std::string packet;
+    std::string message;
+  } cases[] = {
+      {row("&#xD800;"), "a character reference to the surrogate U+D800 at byte " + at},
+      {row("&#57343;"), "a character reference to the surrogate U+DFFF at byte " + at},
+      {row("&#x110000;"), "a character reference beyond U+10FFFF at byte " + at},
+      {row("&#1114112;"), "a character reference beyond U+10FFFF at byte " + at},
+      {row("&#99999999999;"), "a character reference too long to be a number at byte " + at},
+      // 2^32 + 65: counted in 32 bits, the letter A.
+      {row("&#4294967361;"), "a character reference too long to be a number at byte " + at},
+      {row("&#x100000041;"), "a character reference too long to be a number at byte " + at},
+      {row("&#x0000;"), "a character reference to NUL at byte " + at},
+      {packet + "<DATAPACKET/>garbage", "an element after the DATAPACKET element at byte " + end},
+      {packet + " \r\n\tgarbage", "text after the DATAPACKET element at byte " + std::to_string(packet.size() + 4)},
+      {packet + "<!-- uwagi -->x", "text after the DATAPACKET element at byte " + std::to_string(packet.size() + 14)},
+      {packet + "<![CDATA[x]]>", "text after the DATAPACKET element at byte " + end},
+      {packet + "<!DOCTYPE x>", "a document type after the DATAPACKET element at byte " + end},
+      // The last character, which the parser reads only where markup ends.
+      {packet + "x", "text after the DATAPACKET element at byte " + end},
+      {packet + "<!-- x -->" + Ansi("ł"), "text after the DATAPACKET element at byte " + std::to_string(packet.size() + 10)},
+      {packet + " >", "text after the DATAPACKET element at byte " + std::to_string(packet.size() + 1)},
+      {packet + "<!-- x -->>", "text after the DATAPACKET element at byte " + std::to_string(packet.size() + 10)},
+      {packet + nul, "a NUL byte after the DATAPACKET element at byte " + end},
+      {packet + " " + nul + "<ROW/>", "a NUL byte after the DATAPACKET element at byte " + std::to_string(packet.size() + 1)},
+  };
+  TClientDataSet ds;
+  rtl::ReadDataPacket(ds, Packet(R"(<FIELD attrname="stary" fieldtype="i4"/>)", R"(<ROW stary="1"/>)"));
+  for (const auto& c : cases) {
+    try {
+      rtl::ReadDataPacket(ds, c.packet);
+      ADD_FAILURE() << "loaded: " << c.packet;
+    } catch (const rtl::EPacketError& e) {
+      EXPECT_EQ(e.Message(), "Invalid data packet: " + c.message);
+    }
+    EXPECT_EQ(ds.FieldByName("stary").AsInteger(), 1);
+  }
+
+  // Control characters, the characters around the surrogates, the last
+  // one, and leading zeros are characters; white space, comments and
+  // processing instructions may follow the root element.
+  const std::string characters = row("&#1;&#31;&#xD7FF;&#xE000;&#x10FFFF;&#000000000000000065;");
+  for (const char* after : {"", " \r\n<!-- x --><?pi x?>\t", "<!-- x -->", "<?pi x?>"}) {
+    rtl::ReadDataPacket(ds, characters + after);
+    EXPECT_EQ(ds.FieldByName("s").AsString(), "\x01\x1F???A") << after;
+  }
+  for (const char* root : {"<DATAPACKET/>", "<DATAPACKET Version=\"2.0\"/>", "<DATAPACKET></DATAPACKET >"}) {
+    try {
+      rtl::ReadDataPacket(ds, root);
+      ADD_FAILURE() << root;
+    } catch (const rtl::EPacketError& e) {
+      EXPECT_EQ(e.Message(), "Invalid data packet: no METADATA element");
+    }
+  }
+}
+
 TEST_F(DataPacketTest, ExtraAttributesParamsAndLineBreaksBetweenElementsAreAccepted) {
   const std::string packet =
       "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n<METADATA>\r\n<FIELDS>\r\n"

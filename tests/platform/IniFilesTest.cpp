@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "ProfileCases.h"
 #include "ScopedEnv.h"
 #include "ScopedWindowsDirectory.h"
 #include "platform/CodePage.h"
@@ -65,6 +66,34 @@ TEST_F(IniFiles, ProfileRules) {
     const std::string bytes = c.file[0] == '\xFF' ? std::string(c.file, 50) : std::string(c.file);
     Write("textorders.ini", bytes);
     EXPECT_EQ(rtl::TIniFile("textorders.ini").ReadInteger("Konfiguracja", "Polskie", 7), c.value) << c.file;
+  }
+}
+
+// Where the profile rules of Windows differ from other INI rules.
+TEST_F(IniFiles, WhereBlanksBracketsRepeatsAndNulsStand) {
+  for (const bank::test::ProfileCase& c : bank::test::ProfileCases()) {
+    Write("textorders.ini", c.file);
+    EXPECT_EQ(rtl::TIniFile("textorders.ini").ReadInteger("Konfiguracja", "Polskie", 7), c.polskie.value_or(7))
+        << c.file;
+  }
+  // The names asked for are trimmed as well.
+  Write("textorders.ini", "[Konfiguracja]\r\nPolskie=2\r\n");
+  EXPECT_EQ(rtl::TIniFile("textorders.ini").ReadInteger(" Konfiguracja\t", " Polskie ", 7), 2);
+}
+
+// Values as the system gives them: trimmed, a pair of quotes taken off,
+// nothing else.
+TEST_F(IniFiles, Values) {
+  const struct {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"Klucz=\" 2 \"", " 2 "}, {"Klucz = \t'2' ", "2"},  {"Klucz=\"2'", "\"2'"},  {"Klucz=\"", "\""},
+      {"Klucz=\"\"", ""},       {"Klucz=2 ; uwaga", "2 ; uwaga"}, {"Klucz=2=3", "2=3"}, {"Klucz=", ""},
+  };
+  for (const auto& c : cases) {
+    Write("a.ini", std::string("[Sekcja]\r\n") + c.line + "\r\n");
+    EXPECT_EQ(rtl::TIniFile("a.ini").ReadString("Sekcja", "Klucz", "-"), c.value) << c.line;
   }
 }
 

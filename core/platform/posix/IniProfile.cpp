@@ -57,11 +57,15 @@ std::optional<std::string> ProfilePath(std::string_view fileName) {
 std::string ProfileText(std::string bytes) {
   const std::string_view text = bytes;
   if (text.starts_with("\xEF\xBB\xBF")) return Utf8ToAnsi(text.substr(3));
-  if (text.starts_with("\xFF\xFE")) {
+  const bool little = text.starts_with("\xFF\xFE");
+  if (little || text.starts_with("\xFE\xFF")) {
     std::u16string wide;
     wide.reserve(text.size() / 2);
-    for (size_t i = 2; i + 1 < text.size(); i += 2)
-      wide += static_cast<char16_t>(static_cast<unsigned char>(text[i]) | static_cast<unsigned char>(text[i + 1]) << 8);
+    for (size_t i = 2; i + 1 < text.size(); i += 2) {
+      const auto first = static_cast<unsigned char>(text[i]);
+      const auto second = static_cast<unsigned char>(text[i + 1]);
+      wide += static_cast<char16_t>(little ? first | second << 8 : first << 8 | second);
+    }
     return WideToAnsi(wide);
   }
   return bytes;
@@ -74,6 +78,13 @@ std::string_view TrimProfile(std::string_view s) {
   while (!s.empty() && IsProfileBlank(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsProfileBlank(s.back())) s.remove_suffix(1);
   return s;
+}
+
+// A name or value of the file as the system keeps it: trimmed, then a C
+// string, which a NUL ends.
+std::string_view ProfileEntry(std::string_view s) {
+  s = TrimProfile(s);
+  return s.substr(0, s.find('\0'));
 }
 
 // The value of the first key Ident in the first section Section; nothing
@@ -91,14 +102,14 @@ std::optional<std::string_view> FindValue(std::string_view text, std::string_vie
     if (line.front() == '[' && close != std::string_view::npos) {
       // The first section of the name was searched through: a later one of the same name is not.
       if (inSection) return std::nullopt;
-      inSection = SameText(line.substr(1, close - 1), Section);
+      inSection = SameText(ProfileEntry(line.substr(1, close - 1)), Section);
       continue;
     }
     if (!inSection) continue;
     const size_t equals = line.find('=');
-    if (!SameText(TrimProfile(line.substr(0, equals)), Ident)) continue;
+    if (!SameText(ProfileEntry(line.substr(0, equals)), Ident)) continue;
     if (equals == std::string_view::npos) return std::nullopt;
-    return TrimProfile(line.substr(equals + 1));
+    return ProfileEntry(line.substr(equals + 1));
   }
   return std::nullopt;
 }
@@ -119,12 +130,19 @@ std::optional<std::string> WindowsDirectory() {
 }
 
 std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident, std::string_view Default) const {
+  // The names asked for are C strings, trimmed as those of the file are; an
+  // empty one would ask Windows for a list of names, which the Windows
+  // back-end never does.
+  const auto asked = [](std::string_view name) { return TrimProfile(name.substr(0, name.find('\0'))); };
+  const std::string_view section = asked(Section);
+  const std::string_view ident = asked(Ident);
+  if (section.empty() || ident.empty()) return std::string(Default);
   const std::optional<std::string> path = ProfilePath(fileName_);
   if (!path) return std::string(Default);
   std::optional<std::string> bytes = ReadPlainFile(*path);
   if (!bytes) return std::string(Default);
   const std::string text = ProfileText(std::move(*bytes));
-  std::optional<std::string_view> value = FindValue(text, Section, Ident);
+  std::optional<std::string_view> value = FindValue(text, section, ident);
   if (!value) return std::string(Default);
   std::string_view v = *value;
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);

@@ -620,6 +620,12 @@ ImportOutcome ImportStatement(std::string_view fileBytes, int accountLookupMode)
         errors = errors.empty() ? line : errors + "\r" + line;
       }
     }
+    if (text.unreadAfter != 0) {
+      const std::string line = rtl::Format(
+          rtl::Utf8ToAnsi("Plik zawiera bajt zerowy na pozycji %d: dalsza część pliku nie została wczytana"),
+          {static_cast<int64_t>(text.unreadAfter)});
+      errors = errors.empty() ? line : errors + "\r" + line;
+    }
     outcome.packet = Packet(reader.posted);
     outcome.errors = errors.empty() ? "" : rtl::Utf8ToAnsi("Wystąpiły błędy:") + "\r" + errors;
   } catch (const rtl::Exception& e) {

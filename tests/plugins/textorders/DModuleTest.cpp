@@ -100,6 +100,11 @@ TEST_F(TaggedImport, Statements) {
       {"#OPERACJA# \"0,00\" \"zero\" \"\" \"X\"\n#OPERACJA# \"-0,00\" \"zero\" \"\" \"X\"\n"
        "#OPERACJA# \"1 234 567,89\" \"a\" \"\" \"X\"\n#OPERACJA# \"100\" \"b\" \"\" \"X\"\n#OPERACJA# \"+5.00\" \"c\" \"\" \"X\"\n",
        {"2_-1_20240220|1234567,89|2024-02-20|1|a", "3_-1_20240220|1|2024-02-20|1|b", "4_-1_20240220|5|2024-02-20|1|c"}},
+      // The amount is the first column's own text, whatever stands between
+      // the tag and its opening quote.
+      {"#OPERACJA#\"12,96\" \"Opis\" \"Kasa\" \"Jan\"\n#OPERACJA#   \"3,50\" \"b\" \"\" \"X\"\n"
+       "Wyciąg: #OPERACJA# \"7,00\" \"c\" \"\" \"X\"\n",
+       {"0_-1_20240220|12,96|2024-02-20|1|Opis", "1_-1_20240220|3,5|2024-02-20|1|b", "2_-1_20240220|7|2024-02-20|1|c"}},
       // Doubled quotes stand for one, also at the start or end of a column.
       {"#OPERACJA# \"1,00\" \"Przelew \"\"ekspres\"\"\" \"\" \"X\"\n#OPERACJA# \"1,00\" \"\"\"A\"\" i B\" \"\" \"X\"\n",
        {"0_-1_20240220|1|2024-02-20|1|Przelew \"ekspres\"", "1_-1_20240220|1|2024-02-20|1|\"A\" i B"}},
@@ -169,6 +174,18 @@ TEST_F(TaggedImport, FailuresEndTheImport) {
   const std::string missing = (dir_ / "missing.txt").string();
   EXPECT_THROW(module.ImportBankFile(missing, false, packet), rtl::EFOpenError);
   EXPECT_EQ(packet, u"");
+}
+
+// The lines end at the first NUL: with bytes after it, which would be left
+// out without a word, the import fails and says where; a NUL that ends the
+// file leaves nothing out.
+TEST_F(TaggedImport, BytesAfterANulFailTheImport) {
+  const std::string operation = "#OPERACJA# \"1,00\" \"a\" \"\" \"X\"\r\n";
+  EXPECT_EQ(Failure(operation + '\0' + operation),
+            A("Plik zawiera bajt zerowy na pozycji 31: dalsza część pliku nie została wczytana"));
+  EXPECT_EQ(Failure(operation + std::string(2, '\0')),
+            A("Plik zawiera bajt zerowy na pozycji 31: dalsza część pliku nie została wczytana"));
+  EXPECT_EQ(Import(operation + '\0'), std::vector<std::string>{"0_-1_20240220|1|2024-02-20|1|a"});
 }
 
 TEST_F(TaggedImport, EmptyFileGivesThePacketOfTheTenFields) {

@@ -20,7 +20,7 @@ TEST(ProjectUnit, EveryCallLeavesNoDataModule) {
   EXPECT_EQ(D_Modul, nullptr);
   EXPECT_EQ(packet, nullptr);
   EXPECT_EQ(test::FailureMessage([&] { WriteOrders(nullptr, missing); }),
-            "Cannot perform this operation on a closed dataset");
+            "Invalid data packet: the packet is empty");
   EXPECT_EQ(D_Modul, nullptr);
   EXPECT_EQ(test::FailureMessage([&] { ImportStatement(missing, false, nullptr); }),
             "The result variable XMLData is missing");
