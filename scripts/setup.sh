@@ -17,7 +17,7 @@ for preset in "$@"; do [ "$preset" = windows ] && windows=true; done
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libpugixml-dev)
 if $windows; then
-  packages+=(g++-mingw-w64-i686-posix wine wine32:i386 locales dpkg-dev)
+  packages+=(g++-mingw-w64-i686-win32 wine wine32:i386 locales dpkg-dev)
 fi
 
 need_root() {

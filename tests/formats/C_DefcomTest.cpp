@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
-#include <atomic>
-#include <thread>
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -369,15 +369,40 @@ void SaveAtOnce(const std::vector<TDEFCOM*>& formats, const std::string& name) {
   // Messages from several exporters at once go nowhere.
   const rtl::MessageSink previous = rtl::SetMessageSink([](std::string_view) {});
 #if defined(_WIN32)
-  std::atomic<size_t> ready{0};
-  std::vector<std::thread> threads;
-  for (TDEFCOM* format : formats)
-    threads.emplace_back([&ready, &formats, &name, format] {
-      ++ready;
-      while (ready < formats.size()) std::this_thread::yield();
-      format->SaveToFile(name);
-    });
-  for (std::thread& thread : threads) thread.join();
+  // The Windows run-time has no std::thread: the system's threads, let go together.
+  struct Saver {
+    TDEFCOM* format;
+    const std::string* name;
+    HANDLE start;
+  };
+  const HANDLE start = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_NE(start, nullptr);
+  std::vector<Saver> savers;
+  for (TDEFCOM* format : formats) savers.push_back({format, &name, start});
+  struct Thread {
+    static DWORD WINAPI Save(void* argument) {
+      const Saver& saver = *static_cast<Saver*>(argument);
+      ::WaitForSingleObject(saver.start, INFINITE);
+      try {
+        saver.format->SaveToFile(*saver.name);
+      } catch (...) {
+        return 1;
+      }
+      return 0;
+    }
+  };
+  std::vector<HANDLE> threads;
+  for (Saver& saver : savers) threads.push_back(::CreateThread(nullptr, 0, &Thread::Save, &saver, 0, nullptr));
+  ::SetEvent(start);
+  for (const HANDLE thread : threads) {
+    ASSERT_NE(thread, nullptr);
+    ::WaitForSingleObject(thread, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, 0u);
+    ::CloseHandle(thread);
+  }
+  ::CloseHandle(start);
 #else
   int start[2];
   ASSERT_EQ(::pipe(start), 0);
