@@ -1,14 +1,16 @@
 // Fuzz target for the tagged statement import: the input is the statement
 // file, imported as DLL_ImportFromFile imports it. It ends with a packet, or
 // with the run-time's conversion error (a date or amount that is not one) or
-// list index error (an operation line with too few columns); nothing else
-// may escape. Every record of a packet is an operation of a non-zero amount,
+// list index error (an operation line with too few columns), or, for a file
+// with bytes after a NUL, the stream error that says they were not read;
+// nothing else may escape. Every record of a packet is an operation of a non-zero amount,
 // and the packet reads back with the same records.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -46,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const rtl::EConvertError&) {
     return 0;
   } catch (const rtl::EListError&) {
+    return 0;
+  } catch (const rtl::EStreamError&) {
+    const auto* nul = static_cast<const uint8_t*>(std::memchr(data, 0, size));
+    if (nul == nullptr || nul + 1 == data + size) std::abort();
     return 0;
   }
   rtl::TClientDataSet again;
