@@ -124,7 +124,8 @@ std::vector<HostCase> Make() {
                    .input = "tests/fixtures/stmtimport/nul-before-second-entry.sta",
                    .messages = "Wystąpiły błędy:\n" + unread + "313" + notRead + "\n",
                    .files = {{"packet.xml", "stmtimport/nul-before-second-entry.xml"}}});
-  cases.push_back({.plugin = "netorders", .command = "import", .input = "nul.txt", .inputText = "one\r\ntwo\0three\r\n"s,
+  // Not "nul.txt": Windows opens a file of that name as its null device.
+  cases.push_back({.plugin = "netorders", .command = "import", .input = "nul-inside.txt", .inputText = "one\r\ntwo\0three\r\n"s,
                    .messages = "Wystąpiły błędy:\nBłędna struktura w lini 1 z 2\n" + unread + "9" + notRead + "\n",
                    .files = {{"packet.xml", "packets/import_empty.xml"}}});
   // A file saved as UTF-16 (little-endian, with its byte-order mark) ends at its fourth byte.
