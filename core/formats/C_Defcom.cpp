@@ -267,36 +267,43 @@ void TDEFCOMOf<WholeText...>::SaveToFile(std::string_view FileName) {
   }
   // The two files belong together: both are written whole before either
   // replaces its target, so that neither changes when one cannot be
-  // written. The order file's failure is told here; the counterparty file is
-  // written all the same, and its failure is raised.
-  std::optional<rtl::TPendingFile> orders;
-  if (FileName.empty()) {
-    ShowNoFileName();
-  } else {
-    try {
-      orders.emplace(FileName);
-      orders->Write(this->Lines.Text());
-      orders->Finish();
-    } catch (...) {
-      orders.reset();
-      ShowWriteFailure();
-    }
-  }
-  rtl::TPendingFile counterparties(CounterpartyFileName(FileName));
-  counterparties.Write(Counterparties.Text());
-  counterparties.Finish();
-  if (!orders) return;
+  // written; and when the counterparty file cannot replace its target after
+  // the order file did, the old order file goes back. The order file's
+  // failure is told here; the counterparty file is written all the same, and
+  // its failure is raised. The folder's lock covers the checks of both
+  // targets and both replaces: an export to the same folder at the same time
+  // checks and replaces its pair before or after this one, never in between.
   {
-    // An export to the same folder at the same time puts its pair in place
-    // before or after this one, never in between.
-    const rtl::TReplaceLock lock(*orders);
+    const rtl::TReplaceLock lock(FileName);
+    std::optional<rtl::TPendingFile> orders;
+    if (FileName.empty()) {
+      ShowNoFileName();
+    } else {
+      try {
+        orders.emplace(FileName);
+        orders->Write(this->Lines.Text());
+        orders->Finish();
+      } catch (...) {
+        orders.reset();
+        ShowWriteFailure();
+      }
+    }
+    rtl::TPendingFile counterparties(CounterpartyFileName(FileName));
+    counterparties.Write(Counterparties.Text());
+    counterparties.Finish();
+    if (!orders) return;
     try {
-      orders->Commit();
+      orders->CommitRevertibly();
     } catch (...) {
       ShowWriteFailure();
       return;
     }
-    counterparties.Commit();
+    try {
+      counterparties.Commit();
+    } catch (...) {
+      orders->Revert();
+      throw;
+    }
   }
   ShowSaved(FileName);
 }

@@ -79,20 +79,27 @@ class TPendingFile {
   // Finish, then the target replaced by the new file; raises EWriteError, or
   // EFCreateError when the target cannot be replaced.
   void Commit();
+  // Commit, keeping the file it replaces beside the target, under a
+  // temporary name, until the pending file is dropped; Revert puts it back.
+  void CommitRevertibly();
+  // After CommitRevertibly: the replaced file back in the target's place, or
+  // the new target removed where there was none before. Raises EFCreateError
+  // when that cannot be done; the replaced file then stays where it was kept.
+  void Revert();
 
  private:
-  friend class TReplaceLock;
   class Impl;
   std::unique_ptr<Impl> impl_;
 };
 
-// Files that belong together are put in place together: while a replace lock
-// lives, no other replace lock on the same folder is granted, in this process
-// or another. It is taken on the folder of a pending file's target; a folder
-// that the system cannot lock is not waited for.
+// Files that belong together are checked and put in place together: while a
+// replace lock lives, no other replace lock on the same folder is granted, in
+// this process or another. It is taken on the folder of the named file (on
+// POSIX, of the file at the end of its links); a name that reaches no file,
+// or a folder that the system cannot lock, is not waited for.
 class TReplaceLock {
  public:
-  explicit TReplaceLock(const TPendingFile& file);
+  explicit TReplaceLock(std::string_view name);
   TReplaceLock(const TReplaceLock&) = delete;
   TReplaceLock& operator=(const TReplaceLock&) = delete;
   ~TReplaceLock();

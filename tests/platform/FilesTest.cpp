@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,6 +107,42 @@ TEST_F(Files, APendingFileReplacesItsTargetOnlyWhenCommitted) {
   EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"target.txt"});
 }
 
+// A revertible commit keeps the file it replaced until the pending file goes:
+// Revert puts it back, or removes a target that was not there before, and
+// without Revert the kept file goes with the pending file.
+TEST_F(Files, ARevertedCommitLeavesTheTargetAsItWas) {
+  const std::string name = Name("target.txt");
+  for (const bool existed : {true, false}) {
+    if (existed) {
+      rtl::WriteFileBytes(name, "old");
+    } else {
+      std::filesystem::remove(dir_ / "target.txt");
+    }
+    {
+      rtl::TPendingFile file(name);
+      file.Write("new");
+      file.CommitRevertibly();
+      EXPECT_EQ(rtl::ReadFileBytes(name), "new");
+      file.Revert();
+    }
+    if (existed) {
+      EXPECT_EQ(rtl::ReadFileBytes(name), "old");
+      EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"target.txt"});
+    } else {
+      EXPECT_FALSE(rtl::FileExists(name));
+      EXPECT_TRUE(Leftovers(dir_).empty());
+    }
+  }
+  rtl::WriteFileBytes(name, "old");
+  {
+    rtl::TPendingFile file(name);
+    file.Write("new");
+    file.CommitRevertibly();
+  }
+  EXPECT_EQ(rtl::ReadFileBytes(name), "new");
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"target.txt"});
+}
+
 TEST_F(Files, NamesWithCharactersOutside1250ReachNoFile) {
   // "Отчёт.txt" would be "?????.txt" with the usual '?': another file
   // (where a name may hold '?').
@@ -181,6 +218,24 @@ TEST_F(Files, DevicesAreWrittenDirectly) {
   EXPECT_NO_THROW(rtl::WriteFileBytes("/dev/null", "bytes"));
   EXPECT_THROW(rtl::WriteFileBytes("/dev/full", "bytes"), rtl::EWriteError);
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A pipe is written directly too: a revertible commit keeps nothing, and
+// Revert leaves the pipe where it is.
+TEST_F(Files, RevertLeavesAPipeWrittenDirectly) {
+  const std::string name = Name("pipe");
+  ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+  const int reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK);  // so that opening it to write does not wait
+  ASSERT_GE(reader, 0);
+  {
+    rtl::TPendingFile file(name);
+    file.Write("bytes");
+    file.CommitRevertibly();
+    file.Revert();
+  }
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "pipe"));
+  EXPECT_EQ(Leftovers(dir_), std::vector<std::string>{"pipe"});
 }
 #else
 TEST_F(Files, TheNullDeviceIsWrittenDirectly) {

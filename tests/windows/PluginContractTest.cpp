@@ -371,6 +371,70 @@ TEST(PluginContract, AReadOnlyFileIsNotReplaced) {
   SysFreeString(packet);
 }
 
+// Another program may hold a file open without sharing its deletion, as
+// virus scanners and indexers do. A Mazovia order file or counterparty file
+// held so for longer than the export waits cannot be replaced, and then
+// neither is: the export ends with the write-failure message, as when a file
+// cannot be written, and reports no failure. A file let go while the export
+// waits is replaced with its pair.
+TEST(PluginContract, AHeldMazoviaFileLeavesThePairWhole) {
+  const std::u16string kWriteFailure = u"Wystąpił problem z zapisem do pliku - sprawdź przyczyny w systemie Parvesta WIKI.";
+  BSTR packet = Sys(rtl::AnsiToWide(bank::test::PacketOf({bank::test::Payment::Domestic()})));
+  const struct {
+    const char* held;
+    DWORD heldFor;  // milliseconds; INFINITE: until the export is over
+  } cases[] = {{"orders.txt", INFINITE}, {"kontrah_orders.txt", INFINITE}, {"kontrah_orders.txt", 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + (c.heldFor == INFINITE ? ", held" : ", let go"));
+    const Folder folder;
+    const std::filesystem::path orders = folder.path() / "orders.txt";
+    const std::filesystem::path counterparties = folder.path() / "kontrah_orders.txt";
+    std::ofstream(orders, std::ios::binary) << "the old orders";
+    std::ofstream(counterparties, std::ios::binary) << "the old counterparties";
+    struct Holder {
+      HANDLE file;
+      DWORD heldFor;
+      static DWORD WINAPI LetGo(void* argument) {
+        const Holder& holder = *static_cast<Holder*>(argument);
+        Sleep(holder.heldFor);
+        CloseHandle(holder.file);
+        return 0;
+      }
+    } holder{CreateFileW((folder.path() / c.held).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr),
+             c.heldFor};
+    ASSERT_NE(holder.file, INVALID_HANDLE_VALUE);
+    const HANDLE letGo = c.heldFor == INFINITE ? nullptr : CreateThread(nullptr, 0, &Holder::LetGo, &holder, 0, nullptr);
+    const std::u16string path(orders.native().begin(), orders.native().end());
+    BSTR name = Sys(path);
+    bank::test::RaisedFailures raised;
+    boxes.clear();
+    const Library lib(L"MAZORDERS.DLL");
+    lib.Call("WriteToFile", {Arg(packet), Arg(name)});
+    if (letGo != nullptr) {
+      WaitForSingleObject(letGo, INFINITE);
+      CloseHandle(letGo);
+    } else {
+      CloseHandle(holder.file);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(lib.LastFailure(), u"");
+    EXPECT_TRUE(raised.Take().empty());
+    if (c.heldFor == INFINITE) {
+      EXPECT_EQ(boxes[0].text, kWriteFailure);
+      EXPECT_EQ(Read(orders), "the old orders");
+      EXPECT_EQ(Read(counterparties), "the old counterparties");
+    } else {
+      EXPECT_EQ(boxes[0].text, u"Dane zostały zapisane do pliku\r" + path);
+      EXPECT_NE(Read(orders), "the old orders");
+      EXPECT_NE(Read(counterparties), "the old counterparties");
+    }
+    EXPECT_EQ(folder.Count(), 2u) << "a file was left beside the pair";
+    SysFreeString(name);
+  }
+  SysFreeString(packet);
+}
+
 TEST(PluginContract, AllSixLoadSideBySideAndUnloadForGood) {
   for (int round = 0; round < 2; ++round) {
     std::vector<HMODULE> modules;

@@ -60,21 +60,54 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// A new, empty file beside path that no other file had: its handle, and its path in temp.
-HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& temp) {
+// A name beside path, in the form of the pending files' own, that no other
+// file had when the process asked for it: passed to make until that makes a
+// file by the name, or fails otherwise than for a name that is taken (false).
+template <class Make>
+bool MakeBeside(const std::wstring& path, std::wstring& name, Make make) {
   static std::atomic<unsigned> counter{0};
   const size_t delimiter = path.find_last_of(L"\\/:");
   const size_t bare = delimiter == std::wstring::npos ? 0 : delimiter + 1;
   // A name that fills the folder's limit still leaves room for the suffix.
   const std::wstring leaf = path.substr(bare, 200);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path.substr(0, bare) + L"." + leaf + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
+    name = path.substr(0, bare) + L"." + leaf + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
            std::to_wstring(counter++) + L".tmp";
-    const HANDLE file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) return file;
+    if (make(name)) return true;
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
   }
-  return INVALID_HANDLE_VALUE;
+  return false;
 }
+
+// A new, empty file beside path that no other file had: its handle, and its path in temp.
+HANDLE CreateTemporaryBeside(const std::wstring& path, std::wstring& temp) {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  MakeBeside(path, temp, [&file](const std::wstring& name) {
+    file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file != INVALID_HANDLE_VALUE;
+  });
+  return file;
+}
+
+// Repeats a step on a file that another program holds open for a moment, as
+// virus scanners and indexers do, for about a second: true once it succeeds,
+// false when it fails otherwise or the second is over.
+template <class Step>
+bool Retried(Step step) {
+  constexpr DWORD kFor = 1000;
+  constexpr DWORD kPause = 50;
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    if (step()) return true;
+    const DWORD error = ::GetLastError();
+    if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || ::GetTickCount() - start >= kFor)
+      return false;
+    ::Sleep(kPause);
+  }
+}
+
+bool Exists(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 }  // namespace
 
@@ -118,6 +151,7 @@ class TPendingFile::Impl {
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
   ~Impl() {
+    if (committed_ && !backup_.empty()) ::DeleteFileW(backup_.c_str());
     if (committed_ || temp_.empty()) return;
     if (file_.valid()) file_.Close();
     ::DeleteFileW(temp_.c_str());
@@ -134,27 +168,81 @@ class TPendingFile::Impl {
     finished_ = true;
   }
   void Commit() {
-    Finish();
-    // Replacing keeps the old file's attributes and security. Where there is
-    // no file to replace, or where replacing fails on the path itself (Wine
-    // for a name without a folder), the new file is moved into place.
-    if (!temp_.empty() &&
-        !::ReplaceFileW(target_.c_str(), temp_.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) &&
-        !::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      CannotCreate(name_);
-    committed_ = true;
+    CommitRevertibly();
+    // The old file is no longer needed.
+    if (!backup_.empty()) ::DeleteFileW(backup_.c_str());
+    backup_.clear();
+    revertible_ = false;
   }
-  const std::wstring& Target() const { return target_; }
+  // Replacing keeps the old file's attributes and security. The old file is
+  // always kept under a name of its own: without one, the system may lose it
+  // when the new file cannot take its place, and Wine leaves a file of its
+  // own behind whenever replacing fails.
+  void CommitRevertibly() {
+    Finish();
+    if (!temp_.empty()) {
+      if (Exists(target_) && !MakeBeside(target_, backup_, [](const std::wstring& name) {
+            if (!Exists(name)) return true;
+            ::SetLastError(ERROR_FILE_EXISTS);
+            return false;
+          }))
+        CannotCreate(name_);
+      if (!Retried([this] { return backup_.empty() ? MoveIn() : ReplaceKeeping(); })) {
+        backup_.clear();
+        CannotCreate(name_);
+      }
+    }
+    committed_ = true;
+    // A device or a pipe written directly has nothing to put back.
+    revertible_ = !temp_.empty();
+  }
+  void Revert() {
+    if (!revertible_) return;
+    revertible_ = false;
+    const bool back = Retried([this] {
+      return backup_.empty() ? ::DeleteFileW(target_.c_str()) != 0
+                             : ::MoveFileExW(backup_.c_str(), target_.c_str(),
+                                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    });
+    // The replaced file is kept where it is when it cannot go back.
+    backup_.clear();
+    if (!back) CannotCreate(name_);
+  }
 
  private:
   HANDLE Open();
+  bool MoveIn() {
+    return ::MoveFileExW(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+  // The new file in the target's place, the old one kept under backup_.
+  // Where the system's replace fails, the old file is moved aside and the new
+  // one in, and the old one goes back when the new one cannot.
+  bool ReplaceKeeping() {
+    if (::ReplaceFileW(target_.c_str(), temp_.c_str(), backup_.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                       nullptr))
+      return true;
+    // The system's replace may have moved the old file already.
+    const bool aside = !Exists(target_) && Exists(backup_);
+    DWORD error = ERROR_SUCCESS;
+    if (aside || ::MoveFileExW(target_.c_str(), backup_.c_str(), 0)) {
+      if (MoveIn()) return true;
+      error = ::GetLastError();
+      ::MoveFileExW(backup_.c_str(), target_.c_str(), MOVEFILE_WRITE_THROUGH);
+    } else {
+      error = ::GetLastError();
+    }
+    ::SetLastError(error);
+    return false;
+  }
 
   std::string name_;     // as messages show it
   std::wstring target_;  // the file that is replaced
   std::wstring temp_;    // the new file beside it; empty when the target is written directly
+  std::wstring backup_;  // the replaced file, kept for Revert; empty when there was none
   Handle file_;
   bool finished_ = false;
   bool committed_ = false;
+  bool revertible_ = false;
 };
 
 HANDLE TPendingFile::Impl::Open() {
@@ -168,8 +256,9 @@ HANDLE TPendingFile::Impl::Open() {
     // The target's own attributes and security decide, as for a write to it:
     // a read-only file is not replaced. A device or a pipe has no old content
     // to keep, and must not be replaced by a file: it is written directly.
-    Handle existing(::CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Delete is shared too: the check must not stop another replace of the file.
+    Handle existing(::CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!existing.valid()) CannotCreate(name_);
     if (::GetFileType(existing.get()) != FILE_TYPE_DISK) return existing.Release();
     // Whatever the user's rights: a process that the system lets open any
@@ -189,13 +278,16 @@ TPendingFile::~TPendingFile() = default;
 void TPendingFile::Write(std::string_view bytes) { impl_->Write(bytes); }
 void TPendingFile::Finish() { impl_->Finish(); }
 void TPendingFile::Commit() { impl_->Commit(); }
+void TPendingFile::CommitRevertibly() { impl_->CommitRevertibly(); }
+void TPendingFile::Revert() { impl_->Revert(); }
 
 // A mutex named after the folder's full path, which every process of the
 // session finds by that name; the system lets it go with the process.
 class TReplaceLock::Impl {
  public:
-  explicit Impl(const std::wstring& target) {
-    const std::wstring folder = FullFolderOf(target);
+  explicit Impl(std::string_view name) {
+    if (!Nameable(name)) return;
+    const std::wstring folder = FullFolderOf(windows::ToWide(name));
     if (folder.empty()) return;
     mutex_ = ::CreateMutexW(nullptr, FALSE, MutexName(folder).c_str());
     // An abandoned mutex is owned all the same.
@@ -244,7 +336,7 @@ class TReplaceLock::Impl {
   HANDLE mutex_ = nullptr;
 };
 
-TReplaceLock::TReplaceLock(const TPendingFile& file) : impl_(std::make_unique<Impl>(file.impl_->Target())) {}
+TReplaceLock::TReplaceLock(std::string_view name) : impl_(std::make_unique<Impl>(name)) {}
 TReplaceLock::~TReplaceLock() = default;
 
 }  // namespace rtl
