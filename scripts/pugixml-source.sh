@@ -3,24 +3,16 @@
 # Windows build compiles it: Debian has no MinGW build of the library). The
 # version is that of the installed libpugixml-dev when Debian still serves
 # it, so both builds parse with the same code. apt-get source works in an
-# apt state of its own beside the folder, with the deb-src forms of the
-# machine's Debian sources; nothing of the machine's apt set-up changes.
+# apt state of its own beside the folder (own-apt.sh), with the deb-src forms
+# of the machine's Debian sources; nothing of the machine's apt set-up changes.
 set -euo pipefail
 dest=$(realpath -m "$1")
 [ -f "$dest/src/pugixml.cpp" ] && exit 0
 
 work=$(dirname "$dest")/apt
-rm -rf "$work"
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/sources" "$work/get"
-: >"$work/sources.list"
-for file in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$file" ] && sed 's/^Types:.*$/Types: deb-src/' "$file" >"$work/sources/$(basename "$file")"
-done
-for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-  [ -f "$file" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$file" >>"$work/sources/from-lists.list"
-done
-apt_own=(-o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/sources"
-         -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o "APT::Sandbox::User=root")
+. "$(dirname "$0")/own-apt.sh"
+own_apt "$work" deb-src
+mkdir -p "$work/get"
 echo "pugixml-source: reading Debian's source index" >&2
 apt-get "${apt_own[@]}" update -qq
 version=$(dpkg-query -W -f='${source:Version}' libpugixml-dev 2>/dev/null || true)

@@ -8,7 +8,10 @@
 # Wine runs use, and the source of pugixml, of which Debian packages no
 # MinGW build: its Debian source package is fetched with apt-get source,
 # through an apt state of our own under build/third-party, so that the
-# machine's own package sources stay as they are.
+# machine's own package sources stay as they are. Wine's loader is a 32-bit
+# program: on a kernel that cannot start one, QEMU's user-mode emulation is
+# registered to start it (qemu-i386.sh, which says how to remove it); where
+# that cannot be done, the set-up goes on and the tests under Wine cannot run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +51,10 @@ if $windows; then
     localedef -i pl_PL -f UTF-8 pl_PL.UTF-8
   fi
   scripts/pugixml-source.sh build/third-party/pugixml
+  if [[ "$(wine --version 2>&1 || true)" == *"Exec format error"* ]]; then
+    echo "setup: this kernel cannot start 32-bit programs: registering QEMU's emulation of them for Wine" >&2
+    scripts/qemu-i386.sh build/third-party/qemu || echo "setup: QEMU's emulation could not be registered" >&2
+  fi
 fi
 
 for preset in "$@"; do

@@ -4,8 +4,9 @@
 # where any sanitizer report fails the run, and in the 32-bit Windows build
 # under Wine, whose host must give the same bytes as the normal build's.
 # Wine runs 32-bit Linux programs: on a kernel that cannot (no IA-32
-# emulation) the Windows build is made and its DLLs checked, and the tests
-# under Wine are left out with a notice.
+# emulation) the set-up has them started through QEMU's emulation; where even
+# that cannot be done, the Windows build is made and its DLLs checked, and
+# the tests under Wine are left out with a notice.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh normal asan
